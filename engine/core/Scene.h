@@ -1,0 +1,77 @@
+#pragma once
+// Scenes registered by name with a builder. Loads apply at the end of the frame; an
+// asynchronous load reports progress over several frames before it replaces the scene.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+class GameObject;
+
+class Scene {
+public:
+    const std::string& name() const { return sceneName; }
+    bool isLoaded() const { return loaded; }
+    // Top-level objects, in creation order.
+    std::vector<GameObject*> GetRootGameObjects() const;
+
+private:
+    friend class World;
+    friend class SceneManager;
+    std::string sceneName;
+    bool loaded = false;
+    World* world = nullptr;
+};
+
+class AsyncOperation {
+public:
+    float progress() const { return loadProgress; }
+    bool isDone() const { return done; }
+    // While false the load stops at progress 0.9 and does not replace the scene.
+    bool allowSceneActivation = true;
+
+private:
+    friend class SceneManager;
+    float loadProgress = 0;
+    bool done = false;
+    int framesLeft = 0;
+};
+
+class SceneManager {
+public:
+    using Builder = std::function<void(World&)>;
+
+    explicit SceneManager(World& world) : world(world) {}
+
+    void RegisterScene(const std::string& name, Builder builder);
+    bool HasScene(const std::string& name) const { return builders.count(name) != 0; }
+    std::vector<std::string> SceneNames() const;
+
+    // Replaces the active scene at the end of this frame. An unknown name logs an error
+    // and changes nothing.
+    void LoadScene(const std::string& name);
+    // Loads over several frames; nullptr (and an error line) for an unknown name.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+
+    Scene& activeScene() { return *active; }
+    // The scene that keeps DontDestroyOnLoad objects.
+    Scene& persistentScene() { return *persistent; }
+
+private:
+    friend class World;
+    void EndOfFrame();  // applies a pending load
+    void Activate(const std::string& name);
+
+    World& world;
+    std::map<std::string, Builder> builders;
+    std::unique_ptr<Scene> active;
+    std::unique_ptr<Scene> persistent;
+    std::string pendingLoad;
+    std::vector<std::pair<std::string, std::shared_ptr<AsyncOperation>>> asyncLoads;
+};
+
+}  // namespace engine
