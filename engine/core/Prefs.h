@@ -1,9 +1,17 @@
 #pragma once
 // The engine's persisted key-value preferences (int, float and string values).
 //
-// Backed by one file, written atomically (temporary file, flush, rename) on Save() and
-// when the World quits; a store without a file lives in memory only. A damaged file is
-// reported through the log and the last good copy (the file's ".bak") is used instead.
+// Backed by one file, written atomically (temporary file "<path>.tmp", flush, fsync, rename)
+// on Save() and when the World quits; a store without a file lives in memory only. Before
+// the file is replaced, its previous content (when it checks out) is kept as "<path>.bak".
+// The file carries a header with the entry count, payload length and a CRC-32, so a
+// truncated or damaged file is detected: it is reported through the log as an error naming
+// the file, and the last good copy (".bak") is loaded instead. Keys and string values may
+// hold any bytes (newlines, '=', UTF-8, empty); floats round-trip bit for bit.
+//
+// Reads use the store's default for a missing key: 0, 0.0, "" (or the given default). A key
+// stored with another type than the one asked for (GetInt on a float key, ...) also reads
+// as the default; Set* of another type replaces the value and its type.
 #include <map>
 #include <optional>
 #include <string>
@@ -34,11 +42,20 @@ public:
     bool Save();
 
     const std::string& path() const { return filePath; }
+    // True when the store changed since it was loaded or last saved.
+    bool IsDirty() const { return dirty; }
     const std::map<std::string, Value>& entries() const { return values; }
     // The default file: $XDG_DATA_HOME/nextbots/prefs (or ~/.local/share/nextbots/prefs).
     static std::string DefaultPath();
 
+    // Test hook: the next Save() stops at the given point as if the process were killed
+    // there (the temporary file written; then also the backup refreshed), and returns false.
+    enum class SaveFault { None, StopAfterTemp, StopAfterBackup };
+    void InjectSaveFaultForTest(SaveFault fault) { saveFault = fault; }
+
 private:
+    void Report(bool error, const std::string& message) const;
+    SaveFault saveFault = SaveFault::None;
     std::map<std::string, Value> values;
     std::string filePath;
     Log* log = nullptr;

@@ -1,0 +1,109 @@
+#include "engine/app/CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace engine {
+namespace {
+
+bool ToLong(const std::string& s, long long lo, long long hi, long long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    long long a = 0, b = 0;
+    if (!ToLong(s.substr(0, x), 64, 16384, a) || !ToLong(s.substr(x + 1), 64, 16384, b)) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult r;
+    CommandLine& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return r;
+        } else if (a == "--frames") {
+            if (!value(v)) return r;
+            if (!ToLong(v, 0, 1000000000LL, n)) {
+                r.error = "--frames needs a whole number of at least 0, not '" + v + "'";
+                return r;
+            }
+            o.frames = static_cast<int>(n);
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            if (!ToLong(v, 0, 4294967295LL, n)) {
+                r.error = "--seed needs a whole number from 0 to 4294967295, not '" + v + "'";
+                return r;
+            }
+            o.seed = static_cast<unsigned>(n);
+            o.seedGiven = true;
+        } else if (a == "--prefs") {
+            if (!value(o.prefsPath)) return r;
+        } else if (a == "--script") {
+            if (!value(o.scriptPath)) return r;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotPath)) return r;
+        } else if (a == "--nextbots") {
+            if (!value(o.nextbots)) return r;
+        } else if (a == "--size") {
+            if (!value(v)) return r;
+            if (!ParseSize(v, o.width, o.height)) {
+                r.error = "--size needs WIDTHxHEIGHT, as 1280x720, not '" + v + "'";
+                return r;
+            }
+        } else {
+            r.error = "unknown option '" + a + "' (see --help)";
+            return r;
+        }
+    }
+    return r;
+}
+
+std::string CommandLineHelp(const std::string& program) {
+    return "Usage: " + program +
+           " [options]\n"
+           "  --headless          no window and no sound device\n"
+           "  --scene NAME        start in that scene instead of the first\n"
+           "  --frames N          quit after N frames\n"
+           "  --seed N            the game's random seed\n"
+           "  --prefs FILE        use this preferences file instead of the user's\n"
+           "  --script FILE       play a script of commands (frames, steps, seconds, drag, press,\n"
+           "                      click, text, scene, screenshot, expect, print, tree, quit)\n"
+           "  --screenshot FILE   write the last frame as PNG before quitting\n"
+           "  --nextbots LIST     the nextbots of the next game, as ID:COUNT,ID:COUNT\n"
+           "  --size WxH          window size (default 1280x720)\n"
+           "  --fullscreen        full-screen window\n"
+           "  --help              this text\n"
+           "Exit codes: 0 done, 1 a script expectation failed, 2 bad options or script.\n";
+}
+
+}  // namespace engine
