@@ -1,10 +1,13 @@
 #include "engine/core/AnimationCurve.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keyList(std::move(keys)) {
+    // A key without a time cannot be placed.
+    std::erase_if(keyList, [](const Keyframe& k) { return std::isnan(k.time); });
     std::stable_sort(keyList.begin(), keyList.end(),
                      [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     keyList.erase(std::unique(keyList.begin(), keyList.end(),
@@ -13,6 +16,7 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keyList(std::move(k
 }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
+    if (std::isnan(key.time)) return -1;
     auto it = std::lower_bound(keyList.begin(), keyList.end(), key.time,
                                [](const Keyframe& k, float t) { return k.time < t; });
     if (it != keyList.end() && it->time == key.time) return -1;
@@ -23,6 +27,7 @@ int AnimationCurve::AddKey(const Keyframe& key) {
 int AnimationCurve::MoveKey(int index, const Keyframe& key) {
     if (index < 0 || index >= length()) return -1;
     Keyframe moved = key;
+    if (std::isnan(moved.time)) moved.time = keyList[static_cast<std::size_t>(index)].time;
     for (int i = 0; i < length(); ++i)
         if (i != index && keyList[static_cast<std::size_t>(i)].time == key.time) {
             moved.time = keyList[static_cast<std::size_t>(index)].time;
@@ -38,7 +43,7 @@ void AnimationCurve::RemoveKey(int index) {
 
 float AnimationCurve::Evaluate(float time) const {
     if (keyList.empty()) return 0.0f;
-    if (time <= keyList.front().time) return keyList.front().value;
+    if (time <= keyList.front().time || std::isnan(time)) return keyList.front().value;
     if (time >= keyList.back().time) return keyList.back().value;
     // First key strictly after `time`; the one before it is at or before `time`.
     auto right = std::upper_bound(keyList.begin(), keyList.end(), time,
@@ -58,7 +63,7 @@ float AnimationCurve::Evaluate(float time) const {
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
     if (t0 == t1) return AnimationCurve{Keyframe{t0, v0}};
     float slope = (v1 - v0) / (t1 - t0);
-    return AnimationCurve{Keyframe{t0, v0, 0.0f, slope}, Keyframe{t1, v1, slope, 0.0f}};
+    return AnimationCurve{Keyframe{t0, v0, slope, slope}, Keyframe{t1, v1, slope, slope}};
 }
 
 AnimationCurve AnimationCurve::Constant(float t0, float t1, float v) {

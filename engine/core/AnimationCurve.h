@@ -23,10 +23,12 @@ class AnimationCurve {
 public:
     AnimationCurve() = default;
     AnimationCurve(std::initializer_list<Keyframe> keys) : AnimationCurve(std::vector<Keyframe>(keys)) {}
-    // The keys are sorted by time; of several keys at one time the first is kept.
+    // The keys are sorted by time; of several keys at one time the first is kept, and keys
+    // whose time is NaN are left out.
     explicit AnimationCurve(std::vector<Keyframe> keys);
 
-    // Adds a key and returns its index, or -1 (nothing added) when a key has that time already.
+    // Adds a key and returns its index, or -1 (nothing added) when a key has that time already
+    // or the time is NaN.
     int AddKey(const Keyframe& key);
     int AddKey(float time, float value) { return AddKey(Keyframe{time, value}); }
     // Replaces key `index` by `key` and returns its new index (keys stay sorted by time). When

@@ -80,6 +80,7 @@ private:
     bool awoken = false;
     bool started = false;
     bool enabledCalled = false;  // OnEnable delivered and OnDisable not yet
+    bool inBuild = false;        // added during an Instantiate or scene build: wakes when it ends
     std::uint64_t creationIndex = 0;
 };
 
@@ -92,18 +93,20 @@ struct MethodEntry {
     void (T::*method)();
 };
 
-#define NB_METHODS(Class, Base, ...)                                                   \
-    bool CallMethod(std::string_view nbMethodName) override {                          \
-        static const ::engine::MethodEntry<Class> nbTable[] = {__VA_ARGS__};           \
-        for (const auto& e : nbTable)                                                  \
-            if (nbMethodName == e.name) {                                              \
-                (this->*e.method)();                                                   \
-                return true;                                                           \
-            }                                                                          \
-        return Base::CallMethod(nbMethodName);                                         \
+#define NB_METHODS(Class, Base, ...)                                         \
+    bool CallMethod(std::string_view nbMethodName) override {                \
+        static const ::engine::MethodEntry<Class> nbTable[] = {__VA_ARGS__}; \
+        for (const auto& e : nbTable)                                        \
+            if (nbMethodName == e.name) {                                    \
+                (this->*e.method)();                                         \
+                return true;                                                 \
+            }                                                                \
+        return Base::CallMethod(nbMethodName);                               \
     }
 
-#define NB_TYPENAME(Class) \
-    const char* TypeName() const override { return #Class; }
+#define NB_TYPENAME(Class)                  \
+    const char* TypeName() const override { \
+        return #Class;                      \
+    }
 
 }  // namespace engine

@@ -47,15 +47,21 @@ public:
         return n;
     }
     void Invoke(Args... args) {
-        ++depth;
+        // The guard keeps the event usable when a handler throws.
+        struct Raising {
+            Event& e;
+            explicit Raising(Event& ev) : e(ev) { ++e.depth; }
+            ~Raising() {
+                --e.depth;
+                e.Compact();
+            }
+        } raising(*this);
         std::size_t n = entries.size();
         for (std::size_t i = 0; i < n; ++i) {
             if (entries[i].token == 0) continue;
             Handler h = entries[i].handler;  // copy: the handler may unsubscribe itself
             h(args...);
         }
-        --depth;
-        Compact();
     }
     void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
 

@@ -7,20 +7,35 @@ namespace engine {
 
 const char* LogTypeName(LogType type) {
     switch (type) {
-        case LogType::Error: return "Error";
-        case LogType::Assert: return "Assert";
-        case LogType::Warning: return "Warning";
-        case LogType::Info: return "Info";
-        case LogType::Exception: return "Exception";
+        case LogType::Error:
+            return "Error";
+        case LogType::Assert:
+            return "Assert";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Info:
+            return "Info";
+        case LogType::Exception:
+            return "Exception";
     }
     return "Info";
 }
 
-void Log::Info(const std::string& message) { Write(LogType::Info, message); }
-void Log::Warning(const std::string& message) { Write(LogType::Warning, message); }
-void Log::Error(const std::string& message) { Write(LogType::Error, message); }
-void Log::Assert(const std::string& message) { Write(LogType::Assert, message); }
-void Log::Exception(const std::string& message) { Write(LogType::Exception, message); }
+void Log::Info(const std::string& message) {
+    Write(LogType::Info, message);
+}
+void Log::Warning(const std::string& message) {
+    Write(LogType::Warning, message);
+}
+void Log::Error(const std::string& message) {
+    Write(LogType::Error, message);
+}
+void Log::Assert(const std::string& message) {
+    Write(LogType::Assert, message);
+}
+void Log::Exception(const std::string& message) {
+    Write(LogType::Exception, message);
+}
 
 void Log::Write(LogType type, const std::string& message, const std::string& stackTrace) {
     std::string line = std::string(LogTypeName(type)) + ": " + message;
@@ -33,7 +48,8 @@ void Log::Write(LogType type, const std::string& message, const std::string& sta
     // Copy: a handler may add or remove handlers.
     std::vector<Entry> current = handlers;
     for (auto& e : current) {
-        if (std::none_of(handlers.begin(), handlers.end(), [&](const Entry& h) { return h.id == e.id; })) continue;
+        if (std::none_of(handlers.begin(), handlers.end(), [&](const Entry& h) { return h.id == e.id; }))
+            continue;
         try {
             e.handler(message, stackTrace, type);
         } catch (...) {
@@ -54,7 +70,8 @@ void Log::RemoveHandler(int id) {
 }
 
 bool Log::Contains(const std::string& text) const {
-    return std::any_of(history.begin(), history.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return std::any_of(history.begin(), history.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
 }  // namespace engine

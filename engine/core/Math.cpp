@@ -54,7 +54,8 @@ Quaternion SlerpUnclamped(const Quaternion& a, Quaternion b, float t) {
         wa = std::sin((1.0f - t) * theta) / sinTheta;
         wb = std::sin(t * theta) / sinTheta;
     }
-    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
+    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+        .normalized();
 }
 
 int HexDigit(char c) {
@@ -67,28 +68,30 @@ int HexDigit(char c) {
 }  // namespace
 
 Vector3 Quaternion::eulerAngles() const {
-    Quaternion q = normalized();
-    // Rotation matrix entries of q; the rotation is Ry * Rx * Rz.
-    float r12 = 2.0f * (q.y * q.z - q.w * q.x);
-    float sinX = Mathf::Clamp(-r12, -1.0f, 1.0f);
-    float ex, ey, ez;
-    if (std::fabs(sinX) > 0.99999f) {
+    // In double: near the poles the angles come from small matrix entries.
+    double m = std::sqrt(double(x) * x + double(y) * y + double(z) * z + double(w) * w);
+    if (m < 1e-12) return Vector3::zero();
+    double qx = x / m, qy = y / m, qz = z / m, qw = w / m;
+    // Entries of the rotation matrix of q; the rotation is Ry * Rx * Rz.
+    double sinX = std::clamp(-2.0 * (qy * qz - qw * qx), -1.0, 1.0);
+    double ex, ey, ez;
+    // Past this the float inputs' rounding outweighs what z could still tell apart
+    // (about 0.02 degrees either way).
+    if (std::fabs(sinX) > 1.0 - 5e-8) {
         // Gimbal lock: y and z turn about the same axis; put it all in y.
-        ex = sinX > 0 ? 90.0f : -90.0f;
-        float r00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
-        float r20 = 2.0f * (q.x * q.z - q.w * q.y);
-        ey = std::atan2(-r20, r00) * Mathf::Rad2Deg;
-        ez = 0.0f;
+        ex = std::copysign(std::asin(1.0), sinX);
+        double r00 = 1.0 - 2.0 * (qy * qy + qz * qz);
+        double r20 = 2.0 * (qx * qz - qw * qy);
+        ey = std::atan2(-r20, r00);
+        ez = 0.0;
     } else {
-        ex = std::asin(sinX) * Mathf::Rad2Deg;
-        float r02 = 2.0f * (q.x * q.z + q.w * q.y);
-        float r22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-        float r10 = 2.0f * (q.x * q.y + q.w * q.z);
-        float r11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-        ey = std::atan2(r02, r22) * Mathf::Rad2Deg;
-        ez = std::atan2(r10, r11) * Mathf::Rad2Deg;
+        ex = std::asin(sinX);
+        ey = std::atan2(2.0 * (qx * qz + qw * qy), 1.0 - 2.0 * (qx * qx + qy * qy));
+        ez = std::atan2(2.0 * (qx * qy + qw * qz), 1.0 - 2.0 * (qx * qx + qz * qz));
     }
-    return {WrapDegrees(ex), WrapDegrees(ey), WrapDegrees(ez)};
+    constexpr double toDeg = 180.0 / 3.14159265358979323846;
+    return {WrapDegrees(static_cast<float>(ex * toDeg)), WrapDegrees(static_cast<float>(ey * toDeg)),
+            WrapDegrees(static_cast<float>(ez * toDeg))};
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {

@@ -51,7 +51,8 @@ std::string Serialize(const std::map<std::string, Prefs::Value>& values) {
             payload += "f " + std::to_string(key.size()) + ' ' + key + ' ' + num;
         } else {
             const std::string& s = std::get<std::string>(value);
-            payload += "s " + std::to_string(key.size()) + ' ' + key + ' ' + std::to_string(s.size()) + ' ' + s;
+            payload +=
+                "s " + std::to_string(key.size()) + ' ' + key + ' ' + std::to_string(s.size()) + ' ' + s;
         }
         payload += '\n';
     }
@@ -105,7 +106,8 @@ bool Parse(std::string_view text, std::map<std::string, Prefs::Value>& out, std:
     int version = 0;
     std::size_t count = 0, length = 0;
     std::uint32_t crc = 0;
-    if (!header.Word(magic) || magic != kMagic || !header.Expect(' ')) return why = "not a preferences file", false;
+    if (!header.Word(magic) || magic != kMagic || !header.Expect(' '))
+        return why = "not a preferences file", false;
     if (!header.Number(version) || !header.Expect(' ') || version != kVersion)
         return why = "unknown format version", false;
     if (!header.Number(count) || !header.Expect(' ') || !header.Number(length) || !header.Expect(' ') ||
@@ -227,10 +229,11 @@ Prefs::Prefs(std::string path, Log* logTo) : filePath(std::move(path)), log(logT
     std::string backup = filePath + ".bak";
     std::error_code ec;
     if (r == ReadResult::Damaged) {
-        Report(true, "Preferences file \"" + filePath + "\" is damaged (" + why + "); loading the last good copy \"" +
-                         backup + "\"");
+        Report(true, "Preferences file \"" + filePath + "\" is damaged (" + why +
+                         "); loading the last good copy \"" + backup + "\"");
     } else if (std::filesystem::exists(backup, ec)) {
-        Report(false, "Preferences file \"" + filePath + "\" is missing; loading the last good copy \"" + backup + "\"");
+        Report(false, "Preferences file \"" + filePath + "\" is missing; loading the last good copy \"" +
+                          backup + "\"");
     } else {
         return;  // a first run
     }
@@ -240,9 +243,10 @@ Prefs::Prefs(std::string path, Log* logTo) : filePath(std::move(path)), log(logT
         dirty = true;  // the next Save() repairs the main file
     } else {
         values.clear();
-        Report(true, "Preferences backup \"" + backup + "\" is " +
-                         (rb == ReadResult::Missing ? std::string("missing") : "damaged (" + whyBackup + ")") +
-                         "; starting with empty preferences");
+        Report(true,
+               "Preferences backup \"" + backup + "\" is " +
+                   (rb == ReadResult::Missing ? std::string("missing") : "damaged (" + whyBackup + ")") +
+                   "; starting with empty preferences");
     }
 }
 
@@ -293,7 +297,9 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
     dirty = true;
 }
 
-bool Prefs::HasKey(const std::string& key) const { return values.count(key) != 0; }
+bool Prefs::HasKey(const std::string& key) const {
+    return values.count(key) != 0;
+}
 
 void Prefs::DeleteKey(const std::string& key) {
     if (values.erase(key)) dirty = true;
@@ -316,8 +322,8 @@ bool Prefs::Save() {
     if (!parent.empty()) {
         std::filesystem::create_directories(parent, ec);
         if (ec) {
-            Report(true, "Cannot save preferences to \"" + filePath + "\": cannot create " + parent.string() + ": " +
-                             ec.message());
+            Report(true, "Cannot save preferences to \"" + filePath + "\": cannot create " + parent.string() +
+                             ": " + ec.message());
             return false;
         }
     }

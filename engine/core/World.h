@@ -77,7 +77,8 @@ public:
     template <class T>
     T& SetService(std::unique_ptr<T> service) {
         T& ref = *service;
-        services[typeid(T)] = std::shared_ptr<void>(service.release(), [](void* p) { delete static_cast<T*>(p); });
+        services[typeid(T)] =
+            std::shared_ptr<void>(service.release(), [](void* p) { delete static_cast<T*>(p); });
         serviceOrder.push_back(typeid(T));
         return ref;
     }
@@ -129,7 +130,8 @@ public:
     }
 
     GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
-    GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+    GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
     // Handles read as empty at once; the object and its children go at the end of the frame
     // (or after `delay` seconds of scaled time).
     void Destroy(GameObject* object, float delay = 0.0f);
@@ -144,6 +146,7 @@ public:
     // n frames; with the default frame length every frame runs exactly one physics step.
     void RunFrames(int n, float deltaSeconds = 0.02f);
     void RunSeconds(float seconds, float frameSeconds = 0.02f);
+    // onQuit is raised (and a file-backed Prefs saved) at the end of the frame.
     void Quit() { quitRequested = true; }
     bool IsQuitting() const { return quitRequested; }
 
@@ -159,6 +162,8 @@ private:
     friend class GameObject;
     friend class Component;
     friend class SceneManager;
+    friend class Transform;
+    friend class Scheduler;
     struct Impl;
     std::unique_ptr<Impl> impl;
 

@@ -76,13 +76,15 @@ private:
     std::shared_ptr<bool> alive;
     std::vector<Touch> touches;
     std::unordered_set<int> freshBetweenFrames;  // changed by injection since the last frame start
-    std::unordered_set<int> changedThisFrame;
+    std::vector<SDL_Event> queued;  // SDL events of this frame's pump, applied after the frame start
     std::unordered_set<int> held, pressed, released;
+    std::unordered_set<int> freshKeys;  // pressed or released by injection since the last frame start
     Vector2 mousePos;
     unsigned mouseButtons = 0;
     float scroll = 0.0f;
 
     void BeginFrame();
+    void Process(const SDL_Event& event);
     void Apply(int fingerId, TouchPhase phase, Vector2 pixels, bool fromInjection);
     void KeyChange(int key, bool down, bool fromInjection);
     Vector2 ToScreen(float normalisedX, float normalisedY) const;

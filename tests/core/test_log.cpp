@@ -9,14 +9,17 @@ TEST(Log, WritesTypedLinesToHistoryAndHandlersInOrder) {
     Log log;
     log.SetEchoToStderr(false);
     std::vector<std::string> seen;
-    log.AddHandler([&](const std::string& m, const std::string&, LogType t) { seen.push_back(std::string("a:") + LogTypeName(t) + ":" + m); });
+    log.AddHandler([&](const std::string& m, const std::string&, LogType t) {
+        seen.push_back(std::string("a:") + LogTypeName(t) + ":" + m);
+    });
     log.AddHandler([&](const std::string& m, const std::string&, LogType) { seen.push_back("b:" + m); });
     log.Info("hello");
     log.Warning("careful");
     log.Error("bad");
     log.Assert("false");
     log.Exception("thrown");
-    EXPECT_EQ(log.History(), (std::vector<std::string>{"Info: hello", "Warning: careful", "Error: bad", "Assert: false", "Exception: thrown"}));
+    EXPECT_EQ(log.History(), (std::vector<std::string>{"Info: hello", "Warning: careful", "Error: bad",
+                                                       "Assert: false", "Exception: thrown"}));
     ASSERT_EQ(seen.size(), 10u);
     EXPECT_EQ(seen[0], "a:Info:hello");
     EXPECT_EQ(seen[1], "b:hello");

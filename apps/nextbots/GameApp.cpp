@@ -1,0 +1,129 @@
+#include "apps/nextbots/GameApp.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "apps/nextbots/ScriptBindings.h"
+#include "engine/app/Script.h"
+#include "engine/app/ScriptRunner.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Display.h"
+#include "game/scenes/Content.h"
+#include "game/scenes/Scenes.h"
+
+namespace game {
+namespace {
+
+std::string ContentRoot() {
+    if (const char* env = std::getenv("NB_CONTENT_DIR"); env && *env) return env;
+    return NB_CONTENT_DIR;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+}  // namespace
+
+int RunGame(const engine::CommandLine& o, const std::function<bool()>& stopRequested) {
+    bool headless = o.headless;
+    if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::cout << "Info: no display found, running headless" << std::endl;
+        headless = true;
+    }
+
+    // The script is checked before anything starts, so a bad one costs nothing.
+    std::vector<engine::ScriptCommand> script;
+    if (!o.scriptPath.empty()) {
+        std::string source;
+        if (!ReadFile(o.scriptPath, source)) {
+            std::cerr << "nextbots: cannot read script " << o.scriptPath << "\n";
+            return 2;
+        }
+        engine::ScriptParseResult parsed = engine::ParseScript(source);
+        if (!parsed.ok()) {
+            std::cerr << "nextbots: script " << o.scriptPath << " " << parsed.error << "\n";
+            return 2;
+        }
+        script = std::move(parsed.commands);
+    }
+
+    engine::WorldOptions wo;
+    wo.seed = o.seedGiven ? o.seed
+                          : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    wo.prefsPath = o.prefsPath.empty() ? engine::Prefs::DefaultPath() : o.prefsPath;
+    wo.headless = headless;
+    wo.echoLogToStderr = false;
+    engine::World world(wo);
+    engine::WorldScope scope(world);
+    world.log().SetEchoToStderr(false);
+    world.log().AddHandler([](const std::string& message, const std::string&, engine::LogType type) {
+        std::cout << engine::LogTypeName(type) << ": " << message << std::endl;
+    });
+    SetContentRoot(world, ContentRoot());
+
+    engine::Display& display = world.Service<engine::Display>();
+    engine::DisplayOptions dopts;
+    dopts.width = o.width;
+    dopts.height = o.height;
+    dopts.fullscreen = o.fullscreen;
+    dopts.vsync = script.empty();
+    display.Open(dopts);
+    world.Service<engine::Input>();
+    world.Service<engine::AudioSystem>();
+    InstallUi(world);
+
+    RegisterScenes(world);
+    std::string first = o.scene.empty() ? FirstSceneName() : o.scene;
+    if (!world.scenes().HasScene(first)) {
+        std::cerr << "nextbots: no scene named '" << first << "'\n";
+        return 2;
+    }
+    if (!ApplyStartOptions(world, o)) return 2;
+    world.scenes().LoadScene(first);
+
+    std::unique_ptr<engine::ScriptRunner> runner;
+    if (!o.scriptPath.empty())
+        runner = std::make_unique<engine::ScriptRunner>(world, std::move(script), MakeScriptHooks(world), std::cout);
+
+    // Scripts and headless runs step fixed frames so a seed replays the same game; a player
+    // at the desktop gets real time.
+    const bool fixedFrames = runner || headless;
+    const float fixedFrame = world.time().fixedDeltaTime;
+    auto last = std::chrono::steady_clock::now();
+    int frames = 0;
+    while (!world.IsQuitting() && !stopRequested()) {
+        if (o.frames >= 0 && frames >= o.frames) break;
+        if (runner && !runner->BeforeFrame()) break;
+        float dt = fixedFrame;
+        auto now = std::chrono::steady_clock::now();
+        if (!fixedFrames) dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        world.Frame(dt);
+        ++frames;
+        if (headless && !runner && o.frames < 0) {
+            // A headless game with no end runs in real time until a signal stops it.
+            std::this_thread::sleep_until(now + std::chrono::milliseconds(20));
+        }
+    }
+    if (!o.screenshotPath.empty() && !display.SaveScreenshot(o.screenshotPath))
+        world.log().Info("screenshot not written: " + o.screenshotPath);
+    // A Quit() already raised onQuit at the end of its frame.
+    if (!world.IsQuitting()) world.onQuit.Invoke();
+    world.prefs().Save();
+    return runner ? runner->exitCode() : 0;
+}
+
+}  // namespace game

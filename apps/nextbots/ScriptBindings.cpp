@@ -1,0 +1,44 @@
+#include "apps/nextbots/ScriptBindings.h"
+
+#include "engine/input/Input.h"
+#include "engine/render/Display.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTester.h"
+
+namespace game {
+
+void InstallUi(engine::World& world) {
+    world.Service<engine::UiSystem>();
+    world.Service<engine::EventSystem>();
+}
+
+engine::ScriptHooks MakeScriptHooks(engine::World& world) {
+    engine::ScriptHooks hooks;
+    hooks.touch = [&world](int finger, engine::ScriptTouchPhase phase, engine::Vector2 normalized) {
+        engine::Display& display = world.Service<engine::Display>();
+        engine::Vector2 pixels{normalized.x * static_cast<float>(display.width()),
+                               normalized.y * static_cast<float>(display.height())};
+        engine::TouchPhase p = engine::TouchPhase::Stationary;
+        switch (phase) {
+            case engine::ScriptTouchPhase::Began: p = engine::TouchPhase::Began; break;
+            case engine::ScriptTouchPhase::Moved: p = engine::TouchPhase::Moved; break;
+            case engine::ScriptTouchPhase::Stationary: p = engine::TouchPhase::Stationary; break;
+            case engine::ScriptTouchPhase::Ended: p = engine::TouchPhase::Ended; break;
+        }
+        world.Service<engine::Input>().InjectTouch(finger, p, pixels);
+    };
+    hooks.click = [&world](const std::string& path) { return engine::ui::Click(world, path); };
+    hooks.typeText = [&world](const std::string& path, const std::string& text) {
+        return engine::ui::TypeText(world, path, text);
+    };
+    hooks.textOf = [](engine::GameObject& object, std::string& text) { return engine::ui::TextOf(object, text); };
+    hooks.screenshot = [&world](const std::string& file) {
+        return world.Service<engine::Display>().SaveScreenshot(file);
+    };
+    return hooks;
+}
+
+bool ApplyStartOptions(engine::World&, const engine::CommandLine&) { return true; }
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+// Connects the script runner and the start options to the game's services.
+#include "engine/app/CommandLine.h"
+#include "engine/app/ScriptRunner.h"
+#include "engine/core/World.h"
+
+namespace game {
+
+// Adds the UI services (drawing and event routing) to the World.
+void InstallUi(engine::World& world);
+// Touch, click, text, print and screenshot for the script runner.
+engine::ScriptHooks MakeScriptHooks(engine::World& world);
+// Options that set game state before the first scene (as --nextbots); false on bad input.
+bool ApplyStartOptions(engine::World& world, const engine::CommandLine& options);
+
+}  // namespace game

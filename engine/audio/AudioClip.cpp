@@ -1,0 +1,254 @@
+#include "engine/audio/AudioClip.h"
+
+#include <AL/al.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/audio/AlDevice.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+const char* AudioTypeName(AudioType type) {
+    switch (type) {
+        case AudioType::MPEG:
+            return "MPEG";
+        case AudioType::WAV:
+            return "WAV";
+        case AudioType::OGGVORBIS:
+            return "OGGVORBIS";
+        case AudioType::Unknown:
+            break;
+    }
+    return "unknown";
+}
+
+AudioClip::AudioClip(std::string name, int frames, int channels, int frequency)
+    : clipName(std::move(name)),
+      frameCount(frames),
+      channelCount(channels),
+      sampleRate(frequency),
+      sampleData(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels), 0.0f) {}
+
+AudioClip::~AudioClip() = default;
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channels,
+                                             int frequency) {
+    if (lengthSamples <= 0 || channels <= 0 || channels > 8 || frequency <= 0) return nullptr;
+    if (static_cast<std::int64_t>(lengthSamples) * channels > kMaxSamples) return nullptr;
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), lengthSamples, channels, frequency));
+}
+
+bool AudioClip::SetData(const float* data, int count, int offsetSamples) {
+    if (count < 0 || offsetSamples < 0 || (count > 0 && !data)) return false;
+    const std::size_t total = sampleData.size();
+    std::size_t at = (static_cast<std::size_t>(offsetSamples) % static_cast<std::size_t>(frameCount)) *
+                     static_cast<std::size_t>(channelCount);
+    for (int i = 0; i < count; ++i) {
+        sampleData[at] = data[i];
+        if (++at == total) at = 0;
+    }
+    ++dataVersion;
+    return true;
+}
+
+bool AudioClip::GetData(float* out, int count, int offsetSamples) const {
+    if (count < 0 || offsetSamples < 0 || (count > 0 && !out)) return false;
+    const std::size_t total = sampleData.size();
+    std::size_t at = (static_cast<std::size_t>(offsetSamples) % static_cast<std::size_t>(frameCount)) *
+                     static_cast<std::size_t>(channelCount);
+    for (int i = 0; i < count; ++i) {
+        out[i] = sampleData[at];
+        if (++at == total) at = 0;
+    }
+    return true;
+}
+
+// ---- Decoding ----
+
+namespace {
+
+// libsndfile reads memory through these callbacks.
+struct MemoryReader {
+    std::span<const std::uint8_t> bytes;
+    sf_count_t pos = 0;
+};
+
+sf_count_t MemLength(void* user) {
+    return static_cast<sf_count_t>(static_cast<MemoryReader*>(user)->bytes.size());
+}
+sf_count_t MemSeek(sf_count_t offset, int whence, void* user) {
+    auto* m = static_cast<MemoryReader*>(user);
+    const auto size = static_cast<sf_count_t>(m->bytes.size());
+    sf_count_t base = whence == SEEK_CUR ? m->pos : (whence == SEEK_END ? size : 0);
+    m->pos = std::clamp<sf_count_t>(base + offset, 0, size);
+    return m->pos;
+}
+sf_count_t MemRead(void* ptr, sf_count_t count, void* user) {
+    auto* m = static_cast<MemoryReader*>(user);
+    const auto size = static_cast<sf_count_t>(m->bytes.size());
+    sf_count_t n = std::clamp<sf_count_t>(size - m->pos, 0, std::max<sf_count_t>(count, 0));
+    if (n > 0) std::memcpy(ptr, m->bytes.data() + m->pos, static_cast<std::size_t>(n));
+    m->pos += n;
+    return n;
+}
+sf_count_t MemWrite(const void*, sf_count_t, void*) {
+    return 0;
+}
+sf_count_t MemTell(void* user) {
+    return static_cast<MemoryReader*>(user)->pos;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Decode(void* sndfile, const void* infoPtr, const std::string& name) {
+    auto* file = static_cast<SNDFILE*>(sndfile);
+    const auto& info = *static_cast<const SF_INFO*>(infoPtr);
+    if (info.channels <= 0 || info.channels > 8 || info.samplerate <= 0 || info.samplerate > 384000)
+        return nullptr;
+    // The frame count in a header may lie (or be unknown for streams): read until the end.
+    std::vector<float> all;
+    std::vector<float> chunk(4096 * static_cast<std::size_t>(info.channels));
+    for (;;) {
+        sf_count_t got = sf_readf_float(file, chunk.data(), 4096);
+        if (got <= 0) break;
+        all.insert(all.end(), chunk.begin(), chunk.begin() + got * info.channels);
+        if (static_cast<std::int64_t>(all.size()) > kMaxSamples) return nullptr;
+    }
+    const int frames = static_cast<int>(all.size() / static_cast<std::size_t>(info.channels));
+    if (frames <= 0) return nullptr;
+    auto clip = Create(name, frames, info.channels, info.samplerate);
+    if (!clip) return nullptr;
+    std::copy(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(clip->sampleData.size()),
+              clip->sampleData.begin());
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, Log& log) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+        log.Error("audio: cannot load '" + path + "': " + sf_strerror(nullptr));
+        return nullptr;
+    }
+    auto clip = Decode(file, &info, std::filesystem::path(path).stem().string());
+    sf_close(file);
+    if (!clip)
+        log.Error("audio: cannot load '" + path + "': no usable samples (empty, too long or malformed)");
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadMemory(std::span<const std::uint8_t> bytes, Log& log,
+                                                 AudioType typeHint, std::string name) {
+    const std::string what = name.empty() ? std::string("audio data") : "'" + name + "'";
+    const std::string expected = typeHint == AudioType::Unknown
+                                     ? std::string()
+                                     : std::string(" (expected ") + AudioTypeName(typeHint) + ")";
+    if (bytes.empty()) {
+        log.Error("audio: cannot decode " + what + expected + ": no data");
+        return nullptr;
+    }
+    MemoryReader reader{bytes};
+    SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
+    SF_INFO info{};
+    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &reader);
+    if (!file) {
+        log.Error("audio: cannot decode " + what + expected + ": " + sf_strerror(nullptr));
+        return nullptr;
+    }
+    auto clip = Decode(file, &info, name);
+    sf_close(file);
+    if (!clip) log.Error("audio: cannot decode " + what + expected + ": no usable samples");
+    return clip;
+}
+
+bool AudioClip::SaveFile(const std::string& path, Log& log) const {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    int format = 0;
+    if (ext == ".wav")
+        format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    else if (ext == ".ogg")
+        format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    else if (ext == ".flac")
+        format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    else if (ext == ".mp3")
+        format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    if (!format) {
+        log.Error("audio: cannot save '" + path + "': unknown extension '" + ext + "'");
+        return false;
+    }
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = channelCount;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file) {
+        log.Error("audio: cannot save '" + path + "': " + sf_strerror(nullptr));
+        return false;
+    }
+    // Without this, out-of-range floats wrap around in integer formats.
+    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    sf_count_t written = sf_writef_float(file, sampleData.data(), frameCount);
+    sf_close(file);
+    if (written != frameCount) {
+        log.Error("audio: cannot save '" + path + "': short write");
+        return false;
+    }
+    return true;
+}
+
+// ---- Device copies ----
+
+std::shared_ptr<audio::AlBuffer> AudioClip::DeviceBuffer(const std::shared_ptr<audio::AlDevice>& device,
+                                                         bool mono) const {
+    if (!device) return nullptr;
+    std::erase_if(uploads, [](const Upload& u) { return u.device.expired(); });
+    // Mono sound needs no separate down-mix.
+    if (channelCount == 1) mono = false;
+    for (auto& u : uploads)
+        if (u.device.lock() == device && u.mono == mono) {
+            if (u.version == dataVersion) return u.buffer;
+            u.buffer.reset();  // voices still playing the old copy keep it alive
+        }
+    std::erase_if(uploads, [](const Upload& u) { return !u.buffer; });
+
+    // AL plays mono and stereo; more channels are folded down to mono.
+    const int outChannels = (mono || channelCount > 2) ? 1 : channelCount;
+    std::vector<std::int16_t> pcm(static_cast<std::size_t>(frameCount) *
+                                  static_cast<std::size_t>(outChannels));
+    auto toPcm = [](float v) {
+        return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+    };
+    for (int f = 0; f < frameCount; ++f) {
+        const float* in = &sampleData[static_cast<std::size_t>(f) * static_cast<std::size_t>(channelCount)];
+        if (outChannels == channelCount) {
+            for (int c = 0; c < channelCount; ++c)
+                pcm[static_cast<std::size_t>(f * channelCount + c)] = toPcm(in[c]);
+        } else {
+            float sum = 0;
+            for (int c = 0; c < channelCount; ++c) sum += in[c];
+            pcm[static_cast<std::size_t>(f)] = toPcm(sum / static_cast<float>(channelCount));
+        }
+    }
+    device->MakeCurrent();
+    auto buffer = std::make_shared<audio::AlBuffer>();
+    buffer->device = device;
+    alGetError();
+    alGenBuffers(1, &buffer->id);
+    if (alGetError() != AL_NO_ERROR) {
+        buffer->id = 0;
+        return nullptr;
+    }
+    alBufferData(buffer->id, outChannels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), sampleRate);
+    if (alGetError() != AL_NO_ERROR) return nullptr;
+    uploads.push_back({device, buffer, mono, dataVersion});
+    return buffer;
+}
+
+}  // namespace engine

@@ -1,0 +1,394 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <AL/al.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/audio/AlDevice.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioLowPassFilter.h"
+#include "engine/audio/AudioSpatial.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+const char* AudioBackendName(AudioBackend backend) {
+    switch (backend) {
+        case AudioBackend::Real:
+            return "Real";
+        case AudioBackend::Loopback:
+            return "Loopback";
+        case AudioBackend::Headless:
+            return "Headless";
+    }
+    return "?";
+}
+
+namespace {
+bool HeadlessForced() {
+    const char* v = std::getenv("NB_HEADLESS_AUDIO");
+    return v && std::strcmp(v, "1") == 0;
+}
+float ClampPitch(float pitch) {
+    return std::min(std::fabs(pitch), 3.0f);
+}
+// AL refuses an offset at or past the end of the buffer: stay on the last frame.
+float DeviceOffset(const AudioVoice& voice) {
+    const double last = voice.clip->length() - 1.0 / voice.clip->frequency();
+    return static_cast<float>(std::clamp(voice.time, 0.0, std::max(last, 0.0)));
+}
+}  // namespace
+
+AudioSystem::AudioSystem(World& w) : world(w) {
+    Init(w.options().headless ? AudioBackend::Headless : AudioBackend::Real);
+}
+
+AudioSystem::AudioSystem(World& w, AudioBackend wanted) : world(w) {
+    Init(wanted);
+}
+
+void AudioSystem::Init(AudioBackend wanted) {
+    std::string error;
+    if (wanted == AudioBackend::Real && HeadlessForced()) {
+        world.log().Info("audio: NB_HEADLESS_AUDIO is set, running silent");
+    } else if (wanted == AudioBackend::Real) {
+        device = audio::AlDevice::OpenPlayback(error);
+        if (device)
+            active = AudioBackend::Real;
+        else
+            world.log().Warning("audio: no sound device, running silent (" + error + ")");
+    } else if (wanted == AudioBackend::Loopback) {
+        device = audio::AlDevice::OpenLoopback(kLoopbackFrequency, error);
+        if (device)
+            active = AudioBackend::Loopback;
+        else
+            world.log().Warning("audio: no loopback device, running silent (" + error + ")");
+    } else {
+        world.log().Info("audio: headless, running silent");
+    }
+    world.onLateFrame.Subscribe([this] { Update(world.time().unscaledDeltaTime); }, this);
+}
+
+AudioSystem::~AudioSystem() {
+    world.onLateFrame.UnsubscribeOwner(this);
+    for (AudioSource* s : sources) {
+        StopVoice(s->main);
+        for (auto& v : s->oneShots) StopVoice(v);
+        s->oneShots.clear();
+        s->system = nullptr;
+        s->detached = true;
+    }
+    sources.clear();
+    if (device)
+        for (unsigned id : freeAlSources) device->DeleteSource(id);
+    freeAlSources.clear();
+    device.reset();
+}
+
+bool AudioSystem::RenderLoopback(float* stereoOut, int frames) {
+    if (active != AudioBackend::Loopback || !device) {
+        if (stereoOut && frames > 0)
+            std::fill(stereoOut, stereoOut + 2 * static_cast<std::size_t>(frames), 0.0f);
+        return false;
+    }
+    return device->Render(stereoOut, frames);
+}
+
+// ---- Registration ----
+
+void AudioSystem::Register(AudioSource* source) {
+    if (std::find(sources.begin(), sources.end(), source) != sources.end()) return;
+    source->order = nextOrder++;
+    sources.push_back(source);
+}
+
+void AudioSystem::Unregister(AudioSource* source) {
+    StopVoice(source->main);
+    for (auto& v : source->oneShots) StopVoice(v);
+    source->oneShots.clear();
+    std::erase(sources, source);
+}
+
+void AudioSystem::RegisterListener(AudioListener* listener) {
+    listener->enabledOrder = nextOrder++;
+    for (auto& l : listeners)
+        if (l.get() == listener) return;
+    listeners.emplace_back(listener);
+}
+
+// ---- Device voices ----
+
+unsigned AudioSystem::AcquireAlSource() {
+    if (!device) return 0;
+    if (!freeAlSources.empty()) {
+        unsigned id = freeAlSources.back();
+        freeAlSources.pop_back();
+        return id;
+    }
+    return device->NewSource();
+}
+
+void AudioSystem::ReleaseAlSource(unsigned id) {
+    if (!device || !id) return;
+    device->MakeCurrent();
+    alSourceStop(id);
+    alSourcei(id, AL_BUFFER, 0);
+    alSourcei(id, AL_LOOPING, AL_FALSE);
+    alSourcef(id, AL_SEC_OFFSET, 0.0f);
+    device->SetDirectLowpass(id, 1.0f);
+    freeAlSources.push_back(id);
+}
+
+// ---- Voice operations ----
+
+void AudioSystem::Start(AudioSource& source, AudioVoice& voice, std::shared_ptr<AudioClip> clip,
+                        double startTime) {
+    StopVoice(voice);
+    if (!clip) return;
+    voice.clip = std::move(clip);
+    voice.clipVersion = voice.clip->version();
+    const double length = voice.clip->length();
+    const bool looping = !voice.oneShot && source.loop;
+    // A start at the very end (a random start time may land there) wraps or ends at once.
+    voice.time = std::clamp(startTime, 0.0, length);
+    if (voice.time >= length && looping) voice.time = 0.0;
+    voice.playing = true;
+    voice.paused = false;
+    voice.priorityMuted = false;
+    if (device) {
+        voice.alSource = AcquireAlSource();
+        if (voice.alSource) {
+            voice.monoCopy = source.spatialBlend > 0.0f;
+            voice.buffer = voice.clip->DeviceBuffer(device, voice.monoCopy);
+            if (!voice.buffer) {
+                ReleaseAlSource(voice.alSource);
+                voice.alSource = 0;  // the clip runs on the clock instead
+            }
+        }
+        if (voice.alSource) {
+            device->MakeCurrent();
+            alSourcei(voice.alSource, AL_BUFFER, static_cast<ALint>(voice.buffer->id));
+            alSourcef(voice.alSource, AL_SEC_OFFSET, DeviceOffset(voice));
+        }
+    }
+    ReadListener();
+    Shape(source, voice);
+    Push(source, voice, looping);
+    // Left unplayed at its end, the device voice reads as finished on the next update.
+    if (voice.alSource && voice.time < length) alSourcePlay(voice.alSource);
+}
+
+void AudioSystem::StopVoice(AudioVoice& voice) {
+    if (voice.alSource) ReleaseAlSource(voice.alSource);
+    voice.alSource = 0;
+    voice.buffer.reset();
+    voice.clip.reset();
+    voice.playing = false;
+    voice.paused = false;
+    voice.priorityMuted = false;
+    voice.time = 0;
+}
+
+void AudioSystem::SetPaused(AudioVoice& voice, bool paused) {
+    if (!voice.playing || voice.paused == paused) return;
+    voice.time = VoiceTime(voice);
+    voice.paused = paused;
+    if (!voice.alSource) return;
+    device->MakeCurrent();
+    if (paused)
+        alSourcePause(voice.alSource);
+    else
+        alSourcePlay(voice.alSource);
+}
+
+void AudioSystem::Seek(AudioVoice& voice, double seconds) {
+    if (!voice.playing || !voice.clip) return;
+    voice.time = std::clamp(seconds, 0.0, static_cast<double>(voice.clip->length()));
+    if (!voice.alSource) return;
+    device->MakeCurrent();
+    alSourcef(voice.alSource, AL_SEC_OFFSET, DeviceOffset(voice));
+}
+
+double AudioSystem::VoiceTime(const AudioVoice& voice) const {
+    if (!voice.playing) return 0.0;
+    if (!voice.alSource) return voice.time;
+    device->MakeCurrent();
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice.alSource, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING && state != AL_PAUSED) return voice.time;
+    float t = 0;
+    alGetSourcef(voice.alSource, AL_SEC_OFFSET, &t);
+    return t;
+}
+
+// ---- The frame ----
+
+void AudioSystem::ReadListener() {
+    std::erase_if(listeners, [](const Ref<AudioListener>& l) { return !l; });
+    AudioListener* best = nullptr;
+    for (auto& l : listeners)
+        if (l->isActiveAndEnabled() && (!best || l->enabledOrder > best->enabledOrder)) best = l.get();
+    if (best) {
+        listenerPos = best->transform().position();
+        listenerRot = best->transform().rotation();
+    } else {
+        listenerPos = Vector3::zero();
+        listenerRot = Quaternion::identity();
+    }
+}
+
+bool AudioSystem::Advance(AudioVoice& voice, bool looping, float pitch, float deltaSeconds) {
+    if (!voice.playing || !voice.clip) return false;
+    if (voice.paused) return true;
+    const double length = voice.clip->length();
+    if (voice.alSource) {
+        device->MakeCurrent();
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice.alSource, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING) return false;
+        float t = 0;
+        alGetSourcef(voice.alSource, AL_SEC_OFFSET, &t);
+        voice.time = t;
+        if (voice.clipVersion != voice.clip->version()) {
+            // New samples (a recording ring, a rebuilt tone): play on from the same place.
+            voice.clipVersion = voice.clip->version();
+            if (auto fresh = voice.clip->DeviceBuffer(device, voice.monoCopy)) {
+                alSourceStop(voice.alSource);
+                alSourcei(voice.alSource, AL_BUFFER, static_cast<ALint>(fresh->id));
+                voice.buffer = std::move(fresh);
+                alSourcef(voice.alSource, AL_SEC_OFFSET, t);
+                alSourcePlay(voice.alSource);
+            }
+        }
+        return true;
+    }
+    voice.time += static_cast<double>(deltaSeconds) * ClampPitch(pitch);
+    if (voice.time >= length) {
+        if (!looping || length <= 0) return false;
+        voice.time = std::fmod(voice.time, length);
+    }
+    return true;
+}
+
+void AudioSystem::Shape(const AudioSource& source, AudioVoice& voice) {
+    const Vector3 offset = Quaternion::Inverse(listenerRot) * (source.transform().position() - listenerPos);
+    const float rolloff = audio::RolloffGain(source.rolloffMode, source.customRolloffCurve,
+                                             offset.magnitude(), source.minDistance, source.maxDistance);
+    const audio::Placement place = audio::Place(offset, source.spatialBlend, source.panStereo, rolloff);
+    voice.gain = Mathf::Clamp01(source.volume) * std::max(voice.volumeScale, 0.0f) * place.attenuation *
+                 std::max(masterVolume, 0.0f);
+    voice.pan = place.pan;
+    voice.alPosition[0] = place.alPosition.x;
+    voice.alPosition[1] = place.alPosition.y;
+    voice.alPosition[2] = place.alPosition.z;
+    const auto* filter = source.GetComponent<AudioLowPassFilter>();
+    voice.lowpassCutoff = filter && filter->isActiveAndEnabled()
+                              ? Mathf::Clamp(filter->cutoffFrequency, 10.0f, 22000.0f)
+                              : 0.0f;
+}
+
+void AudioSystem::Push(const AudioSource& source, AudioVoice& voice, bool looping) {
+    if (!voice.alSource) return;
+    device->MakeCurrent();
+    const bool silent = source.mute || voice.priorityMuted;
+    alSourcef(voice.alSource, AL_GAIN, silent ? 0.0f : voice.gain);
+    alSourcef(voice.alSource, AL_PITCH, ClampPitch(source.pitch));
+    alSourcefv(voice.alSource, AL_POSITION, voice.alPosition);
+    alSourcei(voice.alSource, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    if (device->hasEfx()) {
+        device->SetDirectLowpass(
+            voice.alSource,
+            voice.lowpassCutoff > 0 ? AudioLowPassFilter::HighFrequencyGain(voice.lowpassCutoff) : 1.0f);
+    } else if (voice.lowpassCutoff > 0 && !efxMissingLogged) {
+        efxMissingLogged = true;
+        world.log().Info("audio: the sound device has no EFX, low-pass filters play unfiltered");
+    }
+}
+
+void AudioSystem::ApplyVoiceLimit() {
+    struct Candidate {
+        AudioVoice* voice;
+        int priority;
+        std::uint64_t order;
+        std::size_t index;
+    };
+    std::vector<Candidate> audible;
+    for (AudioSource* s : sources) {
+        auto consider = [&](AudioVoice& v, std::size_t index) {
+            v.priorityMuted = false;
+            if (v.playing && !v.paused && !s->mute && v.gain > 0.0f)
+                audible.push_back({&v, std::clamp(s->priority, 0, 256), s->order, index});
+        };
+        consider(s->main, 0);
+        for (std::size_t i = 0; i < s->oneShots.size(); ++i) consider(s->oneShots[i], i + 1);
+    }
+    if (static_cast<int>(audible.size()) <= std::max(maxVoices, 0)) return;
+    std::stable_sort(audible.begin(), audible.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.priority != b.priority) return a.priority < b.priority;
+        if (a.voice->gain != b.voice->gain) return a.voice->gain > b.voice->gain;
+        if (a.order != b.order) return a.order < b.order;
+        return a.index < b.index;
+    });
+    for (std::size_t i = static_cast<std::size_t>(std::max(maxVoices, 0)); i < audible.size(); ++i)
+        audible[i].voice->priorityMuted = true;
+}
+
+void AudioSystem::Update(float deltaSeconds) {
+    ReadListener();
+    // By index: a log handler reached from here may add sources.
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        AudioSource* s = sources[i];
+        if (!s->IsAlive() || !s->isActiveAndEnabled()) {
+            StopVoice(s->main);
+            for (auto& v : s->oneShots) StopVoice(v);
+            s->oneShots.clear();
+            continue;
+        }
+        // Giving a source another clip ends the one it played.
+        if (s->main.playing && s->main.clip != s->clip) StopVoice(s->main);
+        if (s->main.playing && !Advance(s->main, s->loop, s->pitch, deltaSeconds)) StopVoice(s->main);
+        for (auto& v : s->oneShots)
+            if (!Advance(v, false, s->pitch, deltaSeconds)) StopVoice(v);
+        std::erase_if(s->oneShots, [](const AudioVoice& v) { return !v.playing; });
+
+        if (s->main.playing) Shape(*s, s->main);
+        for (auto& v : s->oneShots) Shape(*s, v);
+    }
+    ApplyVoiceLimit();
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        AudioSource* s = sources[i];
+        if (s->main.playing) Push(*s, s->main, s->loop);
+        for (auto& v : s->oneShots) Push(*s, v, false);
+    }
+}
+
+std::vector<AudioVoiceInfo> AudioSystem::ActiveVoices() const {
+    std::vector<AudioVoiceInfo> out;
+    for (const AudioSource* s : sources) {
+        auto add = [&](const AudioVoice& v) {
+            if (!v.playing || !v.clip) return;
+            AudioVoiceInfo info;
+            info.source = s;
+            info.clipName = v.clip->name();
+            info.oneShot = v.oneShot;
+            info.time = static_cast<float>(VoiceTime(v));
+            info.pitch = ClampPitch(s->pitch);
+            info.priorityMuted = v.priorityMuted;
+            info.muted = s->mute || v.priorityMuted;
+            info.gain = info.muted ? 0.0f : v.gain;
+            info.pan = v.pan;
+            info.paused = v.paused;
+            info.lowpassCutoff = v.lowpassCutoff;
+            out.push_back(std::move(info));
+        };
+        add(s->main);
+        for (const auto& v : s->oneShots) add(v);
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+// Loads a map: a glTF 2.0 file (.gltf with its buffers, or .glb) whose nodes become scene
+// objects under one root, then bakes the World's nav mesh from its walkable geometry.
+//
+// Each node becomes a GameObject with the node's name and pose. Node extras (a JSON object)
+// refine it:
+//   "tag"       object tag: ground surfaces "Concrete", "Grass", "Wood", "Metal", ladders
+//               "Ladder" and "NextbotLadder", anything else the game compares
+//   "layer"     int, 0..31
+//   "collider"  "mesh" (default for nodes with a mesh), "box" (fitted to the mesh, or
+//               "size"/"center" in the node's space), "none" (default for empty nodes)
+//   "trigger"   bool: the collider is a trigger
+//   "walkable"  bool, default true: its upward faces are floor for the nav mesh; false
+//               still blocks the nav mesh
+//   "nav"       bool, default true: false leaves the node out of the nav mesh entirely
+//   "navLink"   {"start": [x,y,z], "end": [x,y,z], "bidirectional": bool} in glTF world
+//               space: an off-mesh link the agents may take (a ladder for nextbots)
+//   "color", "texture"  material colour ("#RRGGBB[AA]" or [r,g,b,a]) and picture (a path
+//               relative to the map's folder) when the glTF material gives none
+// A node with a mesh gets a MeshFilter and a MeshRenderer (the glTF material's base colour
+// and picture), and its collider. A mesh of several primitives puts the second and later ones
+// on child objects named "<node>#<i>". Empty nodes are markers.
+//
+// Marker groups are nodes with fixed names whose children are the markers: see MapGroups.
+// Map settings come from the scene's extras (or the single root node's): "nav" (the bake
+// settings, names as in NavBakeSettings), "fog" {"color", "density"}, "sky" {"color",
+// "groundColor"}.
+//
+// An unreadable, truncated or malformed map (bad JSON, missing or short buffers, indices
+// out of range, numbers that are not finite, node cycles) logs one Error line naming the
+// file and the reason, creates no object and returns nullptr.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/nav/NavBake.h"
+
+namespace engine {
+
+class World;
+
+namespace MapGroups {
+inline constexpr const char* RespawnPoints = "RespawnPoints";
+inline constexpr const char* NextbotRespawnPoints = "NextbotRespawnPoints";
+inline constexpr const char* CoinMarks = "CoinMarks";
+inline constexpr const char* KeyMarks = "KeyMarks";
+inline constexpr const char* MedkitMarks = "MedkitMarks";
+inline constexpr const char* ExitDoors = "ExitDoors";
+inline constexpr const char* All[] = {RespawnPoints, NextbotRespawnPoints, CoinMarks,
+                                      KeyMarks,      MedkitMarks,          ExitDoors};
+}  // namespace MapGroups
+
+struct MarkerGroup {
+    GameObject* parent = nullptr;       // the group's own object
+    std::vector<GameObject*> markers;   // its children, in file order
+    std::vector<Vector3> positions;     // their world positions when loaded
+};
+
+struct MapSettings {
+    NavBakeSettings nav;
+    bool hasFog = false;
+    Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+    float fogDensity = 0.01f;
+    bool hasSky = false;
+    Color skyColor{0.5f, 0.7f, 0.9f, 1.0f};
+    Color skyGroundColor{0.35f, 0.35f, 0.35f, 1.0f};
+};
+
+struct MapLoadOptions {
+    Transform* parent = nullptr;      // where the map's root goes
+    bool bakeNavMesh = true;          // bake the World's NavMesh from the map
+    bool applyRenderSettings = true;  // the map's fog and sky go to the World's RenderSettings
+};
+
+struct MapLoadResult {
+    GameObject* root = nullptr;
+    std::map<std::string, MarkerGroup, std::less<>> groups;  // only the groups present
+    std::vector<NavBakeSource> bakeSources;
+    std::vector<NavOffMeshLink> navLinks;
+    MapSettings settings;
+    bool navBaked = false;
+    std::vector<std::string> errors;    // why the load failed (or the bake did)
+    std::vector<std::string> warnings;  // parts skipped (points, lines, unknown extras)
+
+    const MarkerGroup* Group(std::string_view name) const;
+    // Number of markers in a group; 0 when absent.
+    size_t Count(std::string_view name) const;
+};
+
+class MapLoader {
+public:
+    // The map's root object (named after the glTF scene, or the file name), or nullptr.
+    // The pointers in `result` stay valid as long as the map's objects live.
+    static GameObject* Load(World& world, const std::string& path, MapLoadResult& result,
+                            const MapLoadOptions& options = {});
+};
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+// The navigation service of a World: one baked nav mesh, path and position queries on it, and
+// the crowd that moves every enabled NavMeshAgent.
+//
+// Agents move once per physics step: the service runs on world.onPhysicsStep, so after every
+// component's FixedUpdate (a destination set in FixedUpdate is taken in the same step) and
+// with the fixed step length. A new bake replaces the mesh and places the enabled agents on
+// it again.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/nav/NavBake.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtCrowd;
+class dtQueryFilter;
+
+namespace engine {
+
+class World;
+class NavMeshAgent;
+
+struct NavMeshHit {
+    Vector3 position;       // the point found on the mesh
+    float distance = 0.0f;  // from the query point
+    bool hit = false;
+};
+
+struct NavBakeStats {
+    double milliseconds = 0;
+    int tiles = 0;
+    int polygons = 0;
+    int links = 0;
+    Vector3 boundsMin, boundsMax;
+};
+
+class NavMesh {
+public:
+    // Most agents the crowd moves at once; more stay off the mesh and log a warning.
+    static constexpr int kMaxAgents = 512;
+
+    explicit NavMesh(World& world);
+    ~NavMesh();
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    // Builds the mesh from the sources; on failure logs an Error, keeps no mesh and returns
+    // false. Logs the bake time either way.
+    bool Bake(const std::vector<NavBakeSource>& sources, const NavBakeSettings& settings,
+              const std::vector<NavOffMeshLink>& links = {});
+    void Clear();
+    bool HasMesh() const { return mesh != nullptr; }
+    const NavBakeSettings& settings() const { return bakeSettings; }
+    const NavBakeStats& lastBake() const { return stats; }
+
+    // The nearest point of the mesh within maxDistance of `point`.
+    bool SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) const;
+    // Corners of the shortest path, `from` first; true only when the path reaches `to` (a
+    // partial path still fills the corners up to where it stops). Both ends snap to the mesh
+    // within a few metres below and above.
+    bool CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
+    // Walks the mesh surface from `from` toward `to`; true when an edge stops it (hit holds
+    // where), false when `to` is reached unobstructed.
+    bool Raycast(Vector3 from, Vector3 to, NavMeshHit& hit) const;
+
+    // Crowd access for NavMeshAgent and for tests; nullptr without a mesh.
+    dtCrowd* crowd() const { return crowdSim.get(); }
+    dtNavMeshQuery* query() const { return navQuery.get(); }
+    const dtQueryFilter& filter() const;
+    const dtNavMesh* detourMesh() const { return mesh.get(); }
+    int agentCount() const { return static_cast<int>(agents.size()); }
+
+    // One step of every agent; the service calls it on each physics step.
+    void Step(float dt);
+
+    // Half extents of the box searched when an agent or query point is put on the mesh.
+    Vector3 queryExtents() const;
+
+private:
+    friend class NavMeshAgent;
+    struct MeshDeleter {
+        void operator()(dtNavMesh*) const;
+    };
+    struct QueryDeleter {
+        void operator()(dtNavMeshQuery*) const;
+    };
+    struct CrowdDeleter {
+        void operator()(dtCrowd*) const;
+    };
+
+    void Register(NavMeshAgent* agent);
+    void Unregister(NavMeshAgent* agent);
+    void RebuildCrowd();
+    bool Snap(Vector3 point, Vector3 extents, unsigned int& ref, Vector3& onMesh) const;
+
+    World& world;
+    NavBakeSettings bakeSettings;
+    NavBakeStats stats;
+    std::unique_ptr<dtNavMesh, MeshDeleter> mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> navQuery;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowdSim;
+    std::unique_ptr<dtQueryFilter> queryFilter;
+    std::vector<NavMeshAgent*> agents;  // enabled agents, in the order they were enabled
+    Event<>::Token stepToken = 0;
+    bool warnedFull = false;
+};
+
+}  // namespace engine

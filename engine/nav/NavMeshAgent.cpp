@@ -1,0 +1,250 @@
+#include "engine/nav/NavMeshAgent.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMesh.h"
+
+namespace engine {
+
+namespace {
+// Closer than this to the destination counts as arrived when stoppingDistance is 0.
+constexpr float kArriveTolerance = 0.05f;
+// Small moves of the destination slide the end of the current path instead of searching
+// again, so that chasing a moving target costs little.
+constexpr float kSlideTargetLimit = 1.5f;
+
+bool Pending(unsigned char s) {
+    return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
+}  // namespace
+
+Vector3 NavMeshAgent::position() const {
+    if (crowdIndex >= 0 && service && service->crowd()) return V(service->crowd()->getAgent(crowdIndex)->npos);
+    return transform().position() - Vector3(0, baseOffset, 0);
+}
+
+NavMeshAgent::~NavMeshAgent() {
+    if (service) service->Unregister(this);
+}
+
+void NavMeshAgent::OnEnable() {
+    NavMesh& nav = world().Service<NavMesh>();
+    nav.Register(this);
+}
+
+void NavMeshAgent::OnDisable() {
+    if (service) service->Unregister(this);
+}
+
+void NavMeshAgent::OnDestroy() {
+    if (service) service->Unregister(this);
+}
+
+void NavMeshAgent::Place() {
+    crowdIndex = -1;
+    offMesh = false;
+    if (!service || !service->crowd()) return;
+    Vector3 at = transform().position() - Vector3(0, baseOffset, 0);
+    lastWritten = transform().position();
+    wroteOnce = true;  // also remembers where a failed placement was tried
+    unsigned int ref = 0;
+    Vector3 on;
+    if (!service->Snap(at, service->queryExtents(), ref, on)) {
+        offMesh = true;
+        return;
+    }
+    dtCrowdAgentParams params{};
+    params.radius = radius;
+    params.height = height;
+    params.maxAcceleration = acceleration;
+    params.maxSpeed = isStopped ? 0.0f : speed;
+    params.collisionQueryRange = radius * 12.0f;
+    params.pathOptimizationRange = radius * 30.0f;
+    params.separationWeight = 2.0f;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                         DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    params.obstacleAvoidanceType = 1;
+    params.queryFilterType = 0;
+    params.userData = this;
+    int idx = service->crowd()->addAgent(&on.x, &params);
+    if (idx < 0) {
+        offMesh = true;
+        if (!service->warnedFull) {
+            service->warnedFull = true;
+            world().log().Warning("Nav mesh: more than " + std::to_string(NavMesh::kMaxAgents) +
+                                  " agents; \"" + name() + "\" stays where it is");
+        }
+        return;
+    }
+    crowdIndex = idx;
+    pushedSpeed = params.maxSpeed, pushedAccel = acceleration, pushedRadius = radius, pushedHeight = height;
+    transform().SetPosition(on + Vector3(0, baseOffset, 0));
+    lastWritten = transform().position();
+    if (hasDestination) {
+        Vector3 again = target;
+        hasDestination = false;
+        SetDestination(again);
+    }
+}
+
+void NavMeshAgent::Leave() {
+    if (crowdIndex >= 0 && service && service->crowd()) service->crowd()->removeAgent(crowdIndex);
+    crowdIndex = -1;
+    offMesh = false;
+    hasDestination = false;
+    wroteOnce = false;
+}
+
+bool NavMeshAgent::SetDestination(Vector3 t) {
+    if (!isActiveAndEnabled() || !service || crowdIndex < 0) return false;
+    dtCrowd* crowd = service->crowd();
+    if (!crowd) return false;
+    unsigned int ref = 0;
+    Vector3 on;
+    if (!service->Snap(t, service->queryExtents(), ref, on)) return false;
+    dtCrowdAgent* ag = crowd->getEditableAgent(crowdIndex);
+    if (hasDestination && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial) {
+        float moved = Vector3::Distance(on, target);
+        if (moved < 1e-4f) return true;
+        if (moved < kSlideTargetLimit &&
+            ag->corridor.moveTargetPosition(&on.x, service->query(), crowd->getFilter(0))) {
+            Vector3 reached = V(ag->corridor.getTarget());
+            Vector3 d = reached - on;
+            if (d.x * d.x + d.z * d.z < 1e-4f && std::fabs(d.y) < 0.5f) {
+                ag->targetRef = ag->corridor.getLastPoly();
+                ag->targetPos[0] = reached.x, ag->targetPos[1] = reached.y, ag->targetPos[2] = reached.z;
+                target = reached;
+                return true;
+            }
+        }
+    }
+    if (!crowd->requestMoveTarget(crowdIndex, ref, &on.x)) return false;
+    hasDestination = true;
+    target = on;
+    return true;
+}
+
+bool NavMeshAgent::Warp(Vector3 p) {
+    if (!isActiveAndEnabled() || !service || !service->crowd()) return false;
+    if (crowdIndex >= 0) service->crowd()->removeAgent(crowdIndex);
+    crowdIndex = -1;
+    hasDestination = false;
+    transform().SetPosition(p);
+    Place();
+    return isOnNavMesh();
+}
+
+void NavMeshAgent::ResetPath() {
+    if (crowdIndex >= 0 && service && service->crowd()) service->crowd()->resetMoveTarget(crowdIndex);
+    hasDestination = false;
+}
+
+Vector3 NavMeshAgent::velocity() const {
+    if (crowdIndex < 0 || !service || !service->crowd()) return Vector3::zero();
+    return V(service->crowd()->getAgent(crowdIndex)->vel);
+}
+
+Vector3 NavMeshAgent::nextPosition() const { return position(); }
+
+bool NavMeshAgent::hasPath() const {
+    if (!hasDestination || crowdIndex < 0 || !service || !service->crowd()) return false;
+    unsigned char s = service->crowd()->getAgent(crowdIndex)->targetState;
+    return s == DT_CROWDAGENT_TARGET_VALID || Pending(s);
+}
+
+bool NavMeshAgent::pathPending() const {
+    if (!hasDestination || crowdIndex < 0 || !service || !service->crowd()) return false;
+    return Pending(service->crowd()->getAgent(crowdIndex)->targetState);
+}
+
+bool NavMeshAgent::isOnOffMeshLink() const {
+    if (crowdIndex < 0 || !service || !service->crowd()) return false;
+    return service->crowd()->getAgent(crowdIndex)->state == DT_CROWDAGENT_STATE_OFFMESH;
+}
+
+float NavMeshAgent::remainingDistance() const {
+    if (!hasDestination || crowdIndex < 0) return 0.0f;
+    return CornerDistance();
+}
+
+float NavMeshAgent::CornerDistance() const {
+    const dtCrowdAgent* ag = service->crowd()->getAgent(crowdIndex);
+    Vector3 prev = V(ag->npos);
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->ncorners == 0 || Pending(ag->targetState))
+        return Vector3::Distance(prev, target);
+    float d = 0.0f;
+    for (int i = 0; i < ag->ncorners; ++i) {
+        Vector3 c = V(&ag->cornerVerts[i * 3]);
+        d += Vector3::Distance(prev, c);
+        prev = c;
+    }
+    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) d += Vector3::Distance(prev, target);
+    return d;
+}
+
+void NavMeshAgent::PushParams(float effectiveSpeed) {
+    if (effectiveSpeed == pushedSpeed && acceleration == pushedAccel && radius == pushedRadius &&
+        height == pushedHeight)
+        return;
+    dtCrowd* crowd = service->crowd();
+    dtCrowdAgentParams params = crowd->getAgent(crowdIndex)->params;
+    params.maxSpeed = std::max(0.0f, effectiveSpeed);
+    params.maxAcceleration = std::max(0.0f, acceleration);
+    params.radius = std::max(0.0f, radius);
+    params.height = std::max(0.01f, height);
+    params.collisionQueryRange = params.radius * 12.0f;
+    params.pathOptimizationRange = params.radius * 30.0f;
+    crowd->updateAgentParameters(crowdIndex, &params);
+    pushedSpeed = effectiveSpeed, pushedAccel = acceleration, pushedRadius = radius, pushedHeight = height;
+}
+
+void NavMeshAgent::BeforeStep() {
+    // Someone moved the object (a teleport): put the agent where it now is.
+    Vector3 now = transform().position();
+    if (wroteOnce && (now - lastWritten).sqrMagnitude() > 1e-6f) {
+        Vector3 keep = target;
+        bool had = hasDestination;
+        if (crowdIndex >= 0) service->crowd()->removeAgent(crowdIndex);
+        Place();
+        if (had && crowdIndex >= 0 && !hasDestination) SetDestination(keep);
+    }
+    if (crowdIndex < 0) return;
+
+    float wanted = isStopped ? 0.0f : std::max(0.0f, speed);
+    const dtCrowdAgent* ag = service->crowd()->getAgent(crowdIndex);
+    if (hasDestination && wanted > 0 && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+        ag->state == DT_CROWDAGENT_STATE_WALKING) {
+        float rem = CornerDistance();
+        float stopAt = std::max(0.0f, stoppingDistance);
+        if (rem <= std::max(stopAt, kArriveTolerance))
+            wanted = 0.0f;
+        else if (autoBraking && acceleration > 0)
+            wanted = std::min(wanted, std::sqrt(2.0f * acceleration * (rem - stopAt)));
+    }
+    PushParams(wanted);
+}
+
+void NavMeshAgent::AfterStep(float dt) {
+    if (crowdIndex < 0) return;
+    const dtCrowdAgent* ag = service->crowd()->getAgent(crowdIndex);
+    Transform& t = transform();
+    t.SetPosition(V(ag->npos) + Vector3(0, baseOffset, 0));
+    lastWritten = t.position();
+    if (updateRotation) {
+        Vector3 flat(ag->vel[0], 0, ag->vel[2]);
+        if (flat.sqrMagnitude() > 1e-4f) {
+            Quaternion want = Quaternion::LookRotation(flat.normalized());
+            t.SetRotation(Quaternion::RotateTowards(t.rotation(), want, std::max(0.0f, angularSpeed) * dt));
+        }
+    }
+}
+
+}  // namespace engine

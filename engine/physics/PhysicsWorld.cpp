@@ -1,0 +1,542 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- helpers
+
+int LayerOf(const Collider& c) {
+    return c.gameObject().layer() & 31;
+}
+
+void PhysicsWorld::Impl::Stamp(const Collider& c) {
+    Entry& e = colliders[c.body()->index];
+    e.stamp = TransformStamp(*e.transform);
+}
+
+void PhysicsWorld::Impl::Invalidate(const Collider& c) {
+    colliders[c.body()->index].stamp = 0;
+}
+
+bool PassesQueryFilter(const Collider& c, int layerMask, bool hitTriggers) {
+    if (c.isTrigger && !hitTriggers) return false;
+    return (static_cast<unsigned>(layerMask) >> LayerOf(c)) & 1u;
+}
+
+GameObject* RaycastHit::gameObject() const {
+    return collider ? &collider->gameObject() : nullptr;
+}
+Transform* RaycastHit::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
+const std::string& RaycastHit::tag() const {
+    static const std::string none;
+    return collider ? collider->gameObject().tag() : none;
+}
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+
+bool PhysicsWorld::Impl::LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a,
+                                                              btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    Collider* ca = ColliderOf(static_cast<btCollisionObject*>(a->m_clientObject));
+    Collider* cb = ColliderOf(static_cast<btCollisionObject*>(b->m_clientObject));
+    if (!ca || !cb) return true;
+    return physics->LayersCollide(LayerOf(*ca), LayerOf(*cb));
+}
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
+    filter.physics = &o;
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    world.setGravity(ToBt(o.gravity));
+}
+
+std::shared_ptr<SharedTriangleMesh> PhysicsWorld::Impl::MeshFor(const std::shared_ptr<const MeshData>& data) {
+    auto& slot = meshes[data.get()];
+    if (auto m = slot.lock()) return m;
+    auto m = std::make_shared<SharedTriangleMesh>();
+    m->data = data;
+    btIndexedMesh part;
+    part.m_numTriangles = static_cast<int>(data->indices.size() / 3);
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(data->indices.data());
+    part.m_triangleIndexStride = 3 * sizeof(std::uint32_t);
+    part.m_numVertices = static_cast<int>(data->positions.size());
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(data->positions.data());
+    part.m_vertexStride = sizeof(Vector3);
+    part.m_indexType = PHY_INTEGER;
+    part.m_vertexType = PHY_FLOAT;
+    m->array.addIndexedMesh(part, PHY_INTEGER);
+    m->shape = std::make_unique<btBvhTriangleMeshShape>(&m->array, true, true);
+    slot = m;
+    // Drop entries of meshes no longer used, so the table does not grow without end.
+    for (auto it = meshes.begin(); it != meshes.end();)
+        it = it->second.expired() ? meshes.erase(it) : std::next(it);
+    return m;
+}
+
+// ---------------------------------------------------------------- lifetime
+
+PhysicsWorld::PhysicsWorld(World& world) : owner(world), state(std::make_unique<Impl>(*this)) {
+    owner.onPhysicsStep.Subscribe([this] { Step(owner.time().fixedDeltaTime); }, this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    owner.onPhysicsStep.UnsubscribeOwner(this);
+    // Objects may outlive the service while the World shuts down: cut their links first.
+    for (Rigidbody* rb : state->rigidbodies) {
+        rb->physics = nullptr;
+        rb->collider = nullptr;
+        rb->bodyPtr = nullptr;
+    }
+    for (auto& e : state->colliders) {
+        Collider* c = e.collider;
+        if (ColliderBody* b = c->bodyState.get()) {
+            if (b->rigid) state->world.removeRigidBody(b->rigid.get());
+            if (b->objectInWorld) state->world.removeCollisionObject(b->object.get());
+            b->rigid.reset();
+            b->object.reset();
+            b->shape.reset();
+            b->objectInWorld = false;
+            b->rigidbody = nullptr;
+        }
+        c->physics = nullptr;
+    }
+    state->colliders.clear();
+    state->rigidbodies.clear();
+}
+
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(state->colliders.size());
+}
+
+// ---------------------------------------------------------------- layers
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        owner.log().Error("IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(a) + " and " +
+                          std::to_string(b));
+        return;
+    }
+    if (ignore) {
+        ignoreMatrix[a] |= 1u << b;
+        ignoreMatrix[b] |= 1u << a;
+    } else {
+        ignoreMatrix[a] &= ~(1u << b);
+        ignoreMatrix[b] &= ~(1u << a);
+    }
+    // Existing contact pairs between those layers must go.
+    for (auto& e : state->colliders)
+        if (btCollisionObject* o = e.collider->bodyState->active(); o && o->getBroadphaseHandle())
+            state->world.getPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), &state->dispatcher);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (ignoreMatrix[a] >> b) & 1u;
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    return !((ignoreMatrix[a & 31] >> (b & 31)) & 1u);
+}
+
+// ---------------------------------------------------------------- registration
+
+namespace {
+
+void AddStatic(PhysicsWorld::Impl& s, Collider& c, ColliderBody& b) {
+    if (!b.object || b.objectInWorld || b.rigid) return;
+    bool character = dynamic_cast<CharacterController*>(&c) != nullptr;
+    int group = character ? GroupCharacter : GroupStatic;
+    s.world.addCollisionObject(b.object.get(), group, GroupDynamic);
+    b.objectInWorld = true;
+}
+
+void RemoveStatic(PhysicsWorld::Impl& s, ColliderBody& b) {
+    if (!b.objectInWorld) return;
+    s.world.removeCollisionObject(b.object.get());
+    b.objectInWorld = false;
+}
+
+int ContactFlags(const Collider& c, bool character) {
+    int f = character ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger) f |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    return f;
+}
+
+// Builds (or rebuilds) the shape and static object of a collider at its present pose.
+void BuildBody(PhysicsWorld::Impl& s, Collider& c, ColliderBody& b) {
+    RemoveStatic(s, b);
+    Vector3 scale = c.transform().lossyScale();
+    auto shape = c.CreateShape(scale);
+    b.builtScale = scale;
+    if (!shape) {
+        b.object.reset();
+        b.shape.reset();
+        return;
+    }
+    if (!b.object) {
+        b.object = std::make_unique<btCollisionObject>();
+        b.object->setUserPointer(&c);
+    }
+    b.object->setCollisionShape(shape.get());
+    b.shape = std::move(shape);
+    bool character = dynamic_cast<CharacterController*>(&c) != nullptr;
+    b.object->setCollisionFlags(ContactFlags(c, character));
+    b.object->setWorldTransform(ToBt(c.ShapePose()));
+    s.Stamp(c);
+}
+
+}  // namespace
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.physics == this) return;
+    if (!c.bodyState) c.bodyState = std::make_unique<ColliderBody>();
+    ColliderBody& b = *c.bodyState;
+    c.physics = this;
+    b.index = state->colliders.size();
+    state->colliders.push_back({&c.transform(), 0, &c});
+    BuildBody(*state, c, b);
+    // A rigid body already waiting on this object takes this collider as its shape.
+    for (Rigidbody* rb : c.gameObject().GetComponents<Rigidbody>())
+        if (rb->physics == this && !rb->collider) {
+            Register(*rb);
+            if (b.rigid) return;
+        }
+    AddStatic(*state, c, b);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    if (c.physics != this) return;
+    ColliderBody& b = *c.bodyState;
+    if (Rigidbody* rb = b.rigidbody) {
+        rb->storedVelocity = FromBt(b.rigid->getLinearVelocity());
+        rb->storedAngularVelocity = FromBt(b.rigid->getAngularVelocity());
+        state->world.removeRigidBody(b.rigid.get());
+        b.rigid.reset();
+        b.rigidbody = nullptr;
+        rb->collider = nullptr;
+        rb->bodyPtr = nullptr;
+    }
+    RemoveStatic(*state, b);
+    b.object.reset();
+    b.shape.reset();
+    // Swap-remove keeps unregistering cheap when a whole scene goes.
+    Impl::Entry last = state->colliders.back();
+    state->colliders[b.index] = last;
+    last.collider->bodyState->index = b.index;
+    state->colliders.pop_back();
+    c.physics = nullptr;
+}
+
+void PhysicsWorld::Register(Rigidbody& rb) {
+    if (rb.physics != this) {
+        rb.physics = this;
+        state->rigidbodies.push_back(&rb);
+    }
+    if (rb.collider) return;
+    Collider* shapeCollider = nullptr;
+    for (Collider* c : rb.gameObject().GetComponents<Collider>())
+        if (c->physics == this && !c->isTrigger && !dynamic_cast<CharacterController*>(c) &&
+            c->bodyState->shape && !c->bodyState->rigidbody) {
+            shapeCollider = c;
+            break;
+        }
+    if (!shapeCollider) return;  // bound when a collider arrives
+    ColliderBody& b = *shapeCollider->bodyState;
+    RemoveStatic(*state, b);
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.shape.get());
+    b.rigid = std::make_unique<btRigidBody>(info);
+    b.rigid->setUserPointer(shapeCollider);
+    b.rigid->setWorldTransform(ToBt(shapeCollider->ShapePose()));
+    b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
+    b.rigid->setFlags(b.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b.rigidbody = &rb;
+    rb.collider = shapeCollider;
+    rb.bodyPtr = b.rigid.get();
+    rb.appliedMass = -1;  // forces ApplySettings to add it to the world
+    rb.ApplySettings(true);
+    b.rigid->setLinearVelocity(ToBt(rb.storedVelocity));
+    b.rigid->setAngularVelocity(ToBt(rb.storedAngularVelocity));
+}
+
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+    if (rb.physics != this) return;
+    if (Collider* c = rb.collider) {
+        ColliderBody& b = *c->bodyState;
+        rb.storedVelocity = FromBt(b.rigid->getLinearVelocity());
+        rb.storedAngularVelocity = FromBt(b.rigid->getAngularVelocity());
+        state->world.removeRigidBody(b.rigid.get());
+        b.rigid.reset();
+        b.rigidbody = nullptr;
+        state->Invalidate(*c);
+        rb.collider = nullptr;
+        rb.bodyPtr = nullptr;
+        if (b.object) {
+            b.object->setWorldTransform(ToBt(c->ShapePose()));
+            AddStatic(*state, *c, b);
+        }
+    }
+    std::erase(state->rigidbodies, &rb);
+    rb.physics = nullptr;
+}
+
+void PhysicsWorld::Refresh(Collider& c, bool rebuildShape) {
+    if (c.physics != this) return;
+    ColliderBody& b = *c.bodyState;
+    if (rebuildShape) {
+        Rigidbody* rb = b.rigidbody;
+        if (rb) Unregister(*rb);
+        BuildBody(*state, c, b);
+        if (rb) Register(*rb);
+        if (!b.rigid) AddStatic(*state, c, b);
+        return;
+    }
+    btCollisionObject* o = b.active();
+    if (!o) return;
+    btTransform t = ToBt(c.ShapePose());
+    o->setWorldTransform(t);
+    if (b.rigid) {
+        b.rigid->setInterpolationWorldTransform(t);
+        b.rigid->activate(true);
+    }
+    if (o->getBroadphaseHandle()) state->world.updateSingleAabb(o);
+    state->Stamp(c);
+}
+
+// ---------------------------------------------------------------- sync and step
+
+void PhysicsWorld::SyncTransforms() {
+    // Index loop: a refresh may rebuild a body but never changes the list.
+    for (std::size_t i = 0; i < state->colliders.size(); ++i) {
+        auto& e = state->colliders[i];
+        unsigned long long stamp = TransformStamp(*e.transform);
+        if (stamp == e.stamp) continue;
+        Collider* c = e.collider;
+        Vector3 scale = c->transform().lossyScale();
+        bool rescaled = (scale - c->bodyState->builtScale).sqrMagnitude() > 1e-12f;
+        Refresh(*c, rescaled);
+        state->colliders[i].stamp = stamp;
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0)) return;
+    ++stepToken;
+    SyncTransforms();
+    state->world.setGravity(ToBt(gravity));
+    for (Rigidbody* rb : state->rigidbodies) rb->BeforeStep(dt);
+    state->world.stepSimulation(dt, 0);
+    for (Rigidbody* rb : state->rigidbodies) rb->AfterStep();
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+
+struct RayFilter {
+    btVector3 origin;
+    int layerMask;
+    bool hitTriggers;
+
+    bool Accept(btBroadphaseProxy* proxy) const {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        Collider* c = ColliderOf(o);
+        if (!c || !PassesQueryFilter(*c, layerMask, hitTriggers)) return false;
+        if (c->IsSolid()) {
+            const btVector3& lo = proxy->m_aabbMin;
+            const btVector3& hi = proxy->m_aabbMax;
+            bool inBox = origin.x() >= lo.x() && origin.x() <= hi.x() && origin.y() >= lo.y() &&
+                         origin.y() <= hi.y() && origin.z() >= lo.z() && origin.z() <= hi.z();
+            if (inBox) {
+                Vector3 p = FromBt(origin);
+                if ((c->ClosestPoint(p) - p).sqrMagnitude() < 1e-10f) return false;  // starts inside
+            }
+        }
+        return true;
+    }
+};
+
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+    RayFilter filter;
+    ClosestRay(const btVector3& from, const btVector3& to, RayFilter f)
+        : ClosestRayResultCallback(from, to), filter(f) {
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
+                  btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy); }
+};
+
+struct AllRays : btCollisionWorld::RayResultCallback {
+    RayFilter filter;
+    btVector3 from, to;
+    struct Entry {
+        Collider* collider;
+        float fraction;
+        btVector3 normal;
+    };
+    std::vector<Entry> entries;
+    AllRays(const btVector3& f, const btVector3& t, RayFilter rf) : filter(rf), from(f), to(t) {
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
+                  btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        m_collisionObject = r.m_collisionObject;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        Collider* c = ColliderOf(r.m_collisionObject);
+        for (auto& e : entries)
+            if (e.collider == c) {
+                if (r.m_hitFraction < e.fraction) e = {c, r.m_hitFraction, n};
+                return m_closestHitFraction;
+            }
+        entries.push_back({c, r.m_hitFraction, n});
+        return m_closestHitFraction;  // keep going: every collider along the ray
+    }
+};
+
+Vector3 SafeNormal(const btVector3& n) {
+    btScalar l = n.length();
+    return l > 1e-12f ? FromBt(n / l) : Vector3::zero();
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit,
+                           int layerMask, bool hitTriggers) {
+    Vector3 dir = direction.normalized();
+    float dist = std::fmin(maxDistance, MaxRayDistance);
+    if (dir == Vector3::zero() || !(dist > 0)) return false;
+    if (autoSyncTransforms) SyncTransforms();
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
+    ClosestRay cb(from, to, {from, layerMask, hitTriggers});
+    state->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    hit.collider = ColliderOf(cb.m_collisionObject);
+    hit.distance = cb.m_closestHitFraction * dist;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = SafeNormal(cb.m_hitNormalWorld);
+    return true;
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                           bool hitTriggers) {
+    RaycastHit hit;
+    return Raycast(origin, direction, maxDistance, hit, layerMask, hitTriggers);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                                 int layerMask, bool hitTriggers) {
+    std::vector<RaycastHit> out;
+    Vector3 dir = direction.normalized();
+    float dist = std::fmin(maxDistance, MaxRayDistance);
+    if (dir == Vector3::zero() || !(dist > 0)) return out;
+    if (autoSyncTransforms) SyncTransforms();
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
+    AllRays cb(from, to, {from, layerMask, hitTriggers});
+    state->world.rayTest(from, to, cb);
+    for (auto& e : cb.entries) {
+        RaycastHit h;
+        h.collider = e.collider;
+        h.distance = e.fraction * dist;
+        h.point = origin + dir * h.distance;
+        h.normal = SafeNormal(e.normal);
+        out.push_back(h);
+    }
+    std::sort(out.begin(), out.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return out;
+}
+
+namespace {
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    int layerMask;
+    bool hitTriggers;
+    std::vector<Collider*> found;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        Collider* c = ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return c && PassesQueryFilter(*c, layerMask, hitTriggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (cp.getDistance() > 1e-3f) return 0;
+        const btCollisionObject* other =
+            a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+        Collider* c = ColliderOf(other);
+        if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+};
+
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask,
+                                                   bool hitTriggers) {
+    if (!(radius >= 0)) return {};
+    if (autoSyncTransforms) SyncTransforms();
+    btSphereShape sphere(std::fmax(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    OverlapCollector cb;
+    cb.self = &probe;
+    cb.layerMask = layerMask;
+    cb.hitTriggers = hitTriggers;
+    state->world.contactTest(&probe, cb);
+    return cb.found;
+}
+
+// ---------------------------------------------------------------- shorthands
+
+namespace Physics {
+namespace {
+PhysicsWorld* Current() {
+    World* w = World::Current();
+    return w ? &w->Service<PhysicsWorld>() : nullptr;
+}
+}  // namespace
+
+bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+             bool hitTriggers) {
+    PhysicsWorld* p = Current();
+    return p && p->Raycast(origin, direction, maxDistance, hit, layerMask, hitTriggers);
+}
+bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, int layerMask,
+             bool hitTriggers) {
+    return Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers);
+}
+bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, bool hitTriggers) {
+    PhysicsWorld* p = Current();
+    return p && p->Raycast(origin, direction, maxDistance, layerMask, hitTriggers);
+}
+std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                   bool hitTriggers) {
+    PhysicsWorld* p = Current();
+    return p ? p->RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers)
+             : std::vector<RaycastHit>{};
+}
+std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, bool hitTriggers) {
+    PhysicsWorld* p = Current();
+    return p ? p->OverlapSphere(center, radius, layerMask, hitTriggers) : std::vector<Collider*>{};
+}
+void IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (PhysicsWorld* p = Current()) p->IgnoreLayerCollision(layer1, layer2, ignore);
+}
+}  // namespace Physics
+
+}  // namespace engine

@@ -1,0 +1,675 @@
+#include "engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Display.h"
+#include "engine/render/Light.h"
+
+namespace engine {
+namespace {
+
+constexpr int MaxLocalLights = 8;
+
+const char* LightingGlsl = R"(
+const int MAX_LIGHTS = 8;
+uniform int uLightCount;
+uniform vec4 uLightPosRange[MAX_LIGHTS];  // position, range
+uniform vec4 uLightDirCos[MAX_LIGHTS];    // spot direction, cosine of the half cone (-2: point light)
+uniform vec3 uLightColor[MAX_LIGHTS];     // colour times intensity
+vec3 LocalLights(vec3 p, vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 L = uLightPosRange[i].xyz - p;
+        float d = length(L);
+        float range = uLightPosRange[i].w;
+        if (d >= range || d < 1e-5) continue;
+        L /= d;
+        float atten = 1.0 - d / range;
+        atten *= atten;
+        float cosOuter = uLightDirCos[i].w;
+        if (cosOuter > -1.5) {
+            float c = dot(-L, uLightDirCos[i].xyz);
+            atten *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.25), c);
+        }
+        sum += uLightColor[i] * max(dot(n, L), 0.0) * atten;
+    }
+    return sum;
+}
+)";
+
+const char* MainVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform mat4 uShadowMatrix;
+uniform bool uPerVertex;
+uniform bool uUnlit;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vShadowPos;
+out vec3 vLocalLight;
+out float vDistance;
+void main() {
+    vec4 wp = uModel * vec4(aPos, 1.0);
+    vWorldPos = wp.xyz;
+    vNormal = normalize(transpose(inverse(mat3(uModel))) * aNormal);
+    vUv = aUv;
+    vShadowPos = uShadowMatrix * wp;
+    vec4 vp = uView * wp;
+    vDistance = length(vp.xyz);
+    vLocalLight = (uPerVertex && !uUnlit) ? LocalLights(vWorldPos, vNormal) : vec3(0.0);
+    gl_Position = uProj * vp;
+}
+)";
+
+const char* MainFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vShadowPos;
+in vec3 vLocalLight;
+in float vDistance;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform float uAlphaCutoff;
+uniform bool uUnlit;
+uniform bool uPerVertex;
+uniform vec3 uAmbient;
+uniform bool uHasSun;
+uniform vec3 uSunColor;
+uniform vec3 uSunDir;  // the way the light travels
+uniform bool uShadowOn;
+uniform bool uSoft;
+uniform float uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+uniform int uFogMode;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;  // density, start, end
+out vec4 fragColor;
+float Shadow(float ndl) {
+    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = max(0.004 * (1.0 - ndl), 0.001);
+    if (!uSoft) return texture(uShadowMap, vec3(p.xy, p.z - bias));
+    float s = 0.0;
+    for (int x = -1; x <= 1; x += 2)
+        for (int y = -1; y <= 1; y += 2)
+            s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * 0.5 * uShadowTexel, p.z - bias));
+    return s * 0.25;
+}
+void main() {
+    vec4 c = uColor * texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+    if (c.a < uAlphaCutoff) discard;
+    vec3 rgb = c.rgb;
+    if (!uUnlit) {
+        vec3 n = normalize(vNormal);
+        vec3 light = uAmbient;
+        if (uHasSun) {
+            float ndl = max(dot(n, -uSunDir), 0.0);
+            light += uSunColor * ndl * (uShadowOn ? Shadow(ndl) : 1.0);
+        }
+        light += uPerVertex ? vLocalLight : LocalLights(vWorldPos, n);
+        rgb *= light;
+    }
+    if (uFogMode != 0) {
+        float f = 1.0;
+        if (uFogMode == 1) f = (uFogParams.z - vDistance) / max(uFogParams.z - uFogParams.y, 1e-5);
+        else if (uFogMode == 2) f = exp(-uFogParams.x * vDistance);
+        else { float d = uFogParams.x * vDistance; f = exp(-d * d); }
+        rgb = mix(uFogColor, rgb, clamp(f, 0.0, 1.0));
+    }
+    fragColor = vec4(rgb, c.a);
+}
+)";
+
+const char* ShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uLightModel;
+void main() { gl_Position = uLightModel * vec4(aPos, 1.0); }
+)";
+const char* ShadowFragment = R"(
+void main() {}
+)";
+
+const char* SkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+const char* SkyFragment = R"(
+in vec2 vNdc;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+uniform vec2 uTan;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 fragColor;
+void main() {
+    vec3 dir = normalize(uForward + uRight * vNdc.x * uTan.x + uUp * vNdc.y * uTan.y);
+    fragColor = vec4(mix(uBottom.rgb, uTop.rgb, smoothstep(-0.15, 0.5, dir.y)), 1.0);
+}
+)";
+
+unsigned Compile(GLenum type, const std::string& source, Log& log, const char* what) {
+    const unsigned s = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[2048] = {};
+        glGetShaderInfoLog(s, sizeof info, nullptr, info);
+        log.Error(std::string("Renderer: the ") + what + " shader does not compile: " + info);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+unsigned Link(const std::string& vertex, const std::string& fragment, Log& log, const char* what) {
+    const std::string header = "#version 330 core\n";
+    const unsigned vs = Compile(GL_VERTEX_SHADER, header + vertex, log, what);
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, header + fragment, log, what);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    const unsigned p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[2048] = {};
+        glGetProgramInfoLog(p, sizeof info, nullptr, info);
+        log.Error(std::string("Renderer: the ") + what + " program does not link: " + info);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void SetColor3(GLint loc, Color c, float scale = 1.0f) {
+    glUniform3f(loc, c.r * scale, c.g * scale, c.b * scale);
+}
+
+bool LayerLit(int mask, int layer) {
+    if (layer < 0 || layer > 31) return true;
+    return (static_cast<unsigned>(mask) >> layer) & 1u;
+}
+
+}  // namespace
+
+struct GlRenderer::MainProgram {
+    unsigned id = 0;
+    GLint model, view, proj, shadowMatrix, perVertex, unlit, color, tex, alphaCutoff, ambient, hasSun,
+        sunColor, sunDir, shadowOn, soft, shadowTexel, shadowMap, fogMode, fogColor, fogParams, lightCount,
+        lightPosRange, lightDirCos, lightColor;
+    explicit MainProgram(unsigned p) : id(p) {
+        auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
+        model = u("uModel");
+        view = u("uView");
+        proj = u("uProj");
+        shadowMatrix = u("uShadowMatrix");
+        perVertex = u("uPerVertex");
+        unlit = u("uUnlit");
+        color = u("uColor");
+        tex = u("uTex");
+        alphaCutoff = u("uAlphaCutoff");
+        ambient = u("uAmbient");
+        hasSun = u("uHasSun");
+        sunColor = u("uSunColor");
+        sunDir = u("uSunDir");
+        shadowOn = u("uShadowOn");
+        soft = u("uSoft");
+        shadowTexel = u("uShadowTexel");
+        shadowMap = u("uShadowMap");
+        fogMode = u("uFogMode");
+        fogColor = u("uFogColor");
+        fogParams = u("uFogParams");
+        lightCount = u("uLightCount");
+        lightPosRange = u("uLightPosRange");
+        lightDirCos = u("uLightDirCos");
+        lightColor = u("uLightColor");
+    }
+};
+
+struct GlRenderer::ShadowProgram {
+    unsigned id = 0;
+    GLint lightModel;
+    explicit ShadowProgram(unsigned p) : id(p), lightModel(glGetUniformLocation(p, "uLightModel")) {}
+};
+
+struct GlRenderer::SkyProgram {
+    unsigned id = 0;
+    GLint right, up, forward, tan, top, bottom;
+    explicit SkyProgram(unsigned p) : id(p) {
+        auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
+        right = u("uRight");
+        up = u("uUp");
+        forward = u("uForward");
+        tan = u("uTan");
+        top = u("uTop");
+        bottom = u("uBottom");
+    }
+};
+
+GlRenderer::GlRenderer(Display& d, Log& l) : display(d), log(l) {
+    const unsigned main =
+        Link(std::string(LightingGlsl) + MainVertex, std::string(LightingGlsl) + MainFragment, log, "scene");
+    const unsigned shadow = Link(ShadowVertex, ShadowFragment, log, "shadow");
+    const unsigned sky = Link(SkyVertex, SkyFragment, log, "sky");
+    if (main) mainProgram = std::make_unique<MainProgram>(main);
+    if (shadow) shadowProgram = std::make_unique<ShadowProgram>(shadow);
+    if (sky) skyProgram = std::make_unique<SkyProgram>(sky);
+    glGenVertexArrays(1, &emptyVao);
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    EnsureShadowMap(1);
+    ready = mainProgram && shadowProgram && skyProgram;
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [key, m] : meshes) ReleaseMesh(m);
+    if (mainProgram) glDeleteProgram(mainProgram->id);
+    if (shadowProgram) glDeleteProgram(shadowProgram->id);
+    if (skyProgram) glDeleteProgram(skyProgram->id);
+    glDeleteVertexArrays(1, &emptyVao);
+    glDeleteTextures(1, &whiteTexture);
+    if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (keptFbo) glDeleteFramebuffers(1, &keptFbo);
+    if (keptColor) glDeleteRenderbuffers(1, &keptColor);
+}
+
+void GlRenderer::KeepFrame(int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    if (!keptFbo) {
+        glGenFramebuffers(1, &keptFbo);
+        glGenRenderbuffers(1, &keptColor);
+    }
+    if (w != keptWidth || h != keptHeight) {
+        glBindRenderbuffer(GL_RENDERBUFFER, keptColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, keptFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        keptWidth = w;
+        keptHeight = h;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::ReadKeptFrame(std::vector<unsigned char>& rgba, int& w, int& h) {
+    if (!keptFbo || keptWidth <= 0) return false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    w = keptWidth;
+    h = keptHeight;
+    rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderer::ReleaseMesh(GpuMesh& m) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ebo) glDeleteBuffers(1, &m.ebo);
+    m.vao = m.vbo = m.ebo = 0;
+}
+
+void GlRenderer::PruneMeshes() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (it->second.source.expired()) {
+            ReleaseMesh(it->second);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const MeshData>& mesh) {
+    auto it = meshes.find(mesh.get());
+    if (it != meshes.end()) {
+        const auto& src = it->second.source;
+        if (!src.owner_before(mesh) && !mesh.owner_before(src))
+            return it->second.valid ? &it->second : nullptr;
+        ReleaseMesh(it->second);  // same address, another mesh
+        meshes.erase(it);
+    }
+    GpuMesh g;
+    g.source = mesh;
+    const MeshData& m = *mesh;
+    const std::size_t n = m.positions.size();
+    bool valid = n > 0 && m.indices.size() % 3 == 0 && !m.indices.empty();
+    for (std::uint32_t i : m.indices)
+        if (i >= n) valid = false;
+    if (!valid) {
+        log.Error("Renderer: a mesh with " + std::to_string(n) +
+                  " vertices has bad triangle indices; not drawn");
+        meshes[mesh.get()] = g;
+        return nullptr;
+    }
+    std::vector<Vector3> normals = m.normals;
+    if (normals.size() != n) {
+        normals.assign(n, Vector3::zero());
+        for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            const Vector3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                          c = m.positions[m.indices[t + 2]];
+            const Vector3 f = Vector3::Cross(b - a, c - a);  // clockwise front: the face normal
+            for (int k = 0; k < 3; ++k) normals[m.indices[t + k]] += f;
+        }
+        for (auto& v : normals) v = v.normalized();
+    }
+    std::vector<float> data;
+    data.reserve(n * 8);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3 p = m.positions[i], q = normals[i];
+        const Vector2 uv = i < m.uvs.size() ? m.uvs[i] : Vector2{};
+        data.insert(data.end(), {p.x, p.y, p.z, q.x, q.y, q.z, uv.x, uv.y});
+    }
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ebo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
+                 m.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    g.indexCount = static_cast<int>(m.indices.size());
+    g.valid = true;
+    return &(meshes[mesh.get()] = g);
+}
+
+bool GlRenderer::EnsureShadowMap(int size) {
+    if (shadowTexture && shadowSize == size) return true;
+    if (!shadowTexture) glGenTextures(1, &shadowTexture);
+    if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowSize = size;
+    if (!complete) log.Warning("Renderer: the shadow map cannot be used; shadows are off");
+    return complete;
+}
+
+void GlRenderer::DrawSky(const CameraRecord& cam, float aspect) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram->id);
+    const Vector3 r = cam.rotation * Vector3::right(), u = cam.rotation * Vector3::up(),
+                  f = cam.rotation * Vector3::forward();
+    const float t = std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f);
+    glUniform3f(skyProgram->right, r.x, r.y, r.z);
+    glUniform3f(skyProgram->up, u.x, u.y, u.z);
+    glUniform3f(skyProgram->forward, f.x, f.y, f.z);
+    glUniform2f(skyProgram->tan, t * aspect, t);
+    glUniform4f(skyProgram->top, cam.skyTop.r, cam.skyTop.g, cam.skyTop.b, 1);
+    glUniform4f(skyProgram->bottom, cam.skyBottom.r, cam.skyBottom.g, cam.skyBottom.b, 1);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+bool GlRenderer::DrawShadowMap(const FrameRecord& frame, const CameraRecord& cam, const LightRecord& sun,
+                               Matrix4x4& lightMatrix) {
+    if (!EnsureShadowMap(std::clamp(frame.shadowResolution, 64, 4096))) return false;
+    // An orthographic box around the part of the view nearest the camera.
+    const float radius = std::fmax(frame.shadowDistance * 0.5f, 1.0f);
+    const Vector3 forward = cam.rotation * Vector3::forward();
+    Vector3 center = cam.position + forward * radius;
+    Vector3 dir = sun.direction.normalized();
+    if (dir == Vector3::zero()) dir = Vector3::down();
+    // Snap the box to shadow-map texels so edges do not crawl as the camera moves.
+    const Quaternion lightRot =
+        Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
+    const Matrix4x4 axes = Matrix4x4::View({}, lightRot);
+    const float texel = 2.0f * radius / static_cast<float>(shadowSize);
+    Vector3 c = axes.MultiplyPoint3x4(center);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    center = lightRot * c;
+    const float depth = radius + 100.0f;
+    const Matrix4x4 view = Matrix4x4::View(center - dir * depth, lightRot);
+    const Matrix4x4 proj = Matrix4x4::Orthographic(-radius, radius, -radius, radius, 0.1f, depth + radius);
+    lightMatrix = proj * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(shadowProgram->id);
+    for (const DrawRecord& d : cam.draws) {
+        if (!d.castShadows || d.transparent || !LayerLit(sun.cullingMask, d.layer)) continue;
+        const GpuMesh* m = MeshFor(d.mesh);
+        if (!m) continue;
+        const Matrix4x4 mvp = lightMatrix * d.localToWorld;
+        glUniformMatrix4fv(shadowProgram->lightModel, 1, GL_FALSE, mvp.m);
+        glBindVertexArray(m->vao);
+        glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frame.width, frame.height);
+    return true;
+}
+
+void GlRenderer::DrawScene(const FrameRecord& frame, const CameraRecord& cam, bool shadowed,
+                           const Matrix4x4& lightMatrix) {
+    const MainProgram& p = *mainProgram;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.view, 1, GL_FALSE, cam.view.m);
+    glUniformMatrix4fv(p.proj, 1, GL_FALSE, cam.projection.m);
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, lightMatrix.m);
+    glUniform1i(p.perVertex, frame.perPixelLighting ? 0 : 1);
+    glUniform1i(p.tex, 0);
+    glUniform1i(p.shadowMap, 1);
+    glUniform1i(p.soft, frame.softShadows ? 1 : 0);
+    glUniform1f(p.shadowTexel, shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
+    SetColor3(p.ambient, frame.ambientLight);
+    const int fogMode = !frame.fog                                     ? 0
+                        : frame.fogMode == RenderSettings::Linear      ? 1
+                        : frame.fogMode == RenderSettings::Exponential ? 2
+                                                                       : 3;
+    glUniform1i(p.fogMode, fogMode);
+    SetColor3(p.fogColor, frame.fogColor);
+    glUniform3f(p.fogParams, frame.fogDensity, frame.fogStartDistance, frame.fogEndDistance);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+
+    const LightRecord* sunPerLayer = nullptr;
+    int lastLayer = -1000;
+    auto pass = [&](bool transparentPass) {
+        for (const DrawRecord& d : cam.draws) {
+            if (d.transparent != transparentPass) continue;
+            const GpuMesh* m = MeshFor(d.mesh);
+            if (!m) continue;
+            if (d.layer != lastLayer) {
+                lastLayer = d.layer;
+                sunPerLayer = nullptr;
+                for (const LightRecord& l : cam.lights)
+                    if (l.type == Light::Directional && LayerLit(l.cullingMask, d.layer)) {
+                        sunPerLayer = &l;
+                        break;
+                    }
+            }
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, d.localToWorld.m);
+            glUniform4f(p.color, d.color.r, d.color.g, d.color.b, d.color.a);
+            glUniform1f(p.alphaCutoff, d.alphaCutoff);
+            glUniform1i(p.unlit, d.unlit ? 1 : 0);
+            glUniform1i(p.hasSun, sunPerLayer ? 1 : 0);
+            if (sunPerLayer) {
+                SetColor3(p.sunColor, sunPerLayer->color, sunPerLayer->intensity);
+                const Vector3 dir = sunPerLayer->direction.normalized();
+                glUniform3f(p.sunDir, dir.x, dir.y, dir.z);
+            }
+            glUniform1i(p.shadowOn,
+                        shadowed && d.receiveShadows && sunPerLayer && sunPerLayer->shadows ? 1 : 0);
+
+            // The nearest local lights that reach the object.
+            float posRange[MaxLocalLights * 4], dirCos[MaxLocalLights * 4], colors[MaxLocalLights * 3];
+            struct Candidate {
+                const LightRecord* light;
+                float distance;
+            };
+            std::vector<Candidate> near;
+            if (!d.unlit)
+                for (const LightRecord& l : cam.lights) {
+                    if (l.type == Light::Directional || !LayerLit(l.cullingMask, d.layer)) continue;
+                    const float dist = Vector3::Distance(l.position, d.position);
+                    const float reach =
+                        l.range + std::fmax(d.scale.x, std::fmax(d.scale.y, d.scale.z)) * 2.0f;
+                    if (dist < reach) near.push_back({&l, dist});
+                }
+            std::sort(near.begin(), near.end(),
+                      [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+            const int count =
+                std::min<int>(static_cast<int>(near.size()), std::min(frame.maxLights, MaxLocalLights));
+            for (int i = 0; i < count; ++i) {
+                const LightRecord& l = *near[static_cast<std::size_t>(i)].light;
+                const Vector3 dir = l.direction.normalized();
+                posRange[i * 4 + 0] = l.position.x;
+                posRange[i * 4 + 1] = l.position.y;
+                posRange[i * 4 + 2] = l.position.z;
+                posRange[i * 4 + 3] = std::fmax(l.range, 1e-3f);
+                dirCos[i * 4 + 0] = dir.x;
+                dirCos[i * 4 + 1] = dir.y;
+                dirCos[i * 4 + 2] = dir.z;
+                dirCos[i * 4 + 3] =
+                    l.type == Light::Spot
+                        ? std::cos(Mathf::Clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad)
+                        : -2.0f;
+                colors[i * 3 + 0] = l.color.r * l.intensity;
+                colors[i * 3 + 1] = l.color.g * l.intensity;
+                colors[i * 3 + 2] = l.color.b * l.intensity;
+            }
+            glUniform1i(p.lightCount, count);
+            if (count > 0) {
+                glUniform4fv(p.lightPosRange, count, posRange);
+                glUniform4fv(p.lightDirCos, count, dirCos);
+                glUniform3fv(p.lightColor, count, colors);
+            }
+            const unsigned tex = d.texture ? d.texture->GlName(display) : 0;
+            glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture);
+            glBindVertexArray(m->vao);
+            glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+    };
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    pass(false);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    pass(true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::Draw(const FrameRecord& frame) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frame.width, frame.height);
+    glDisable(GL_CULL_FACE);  // imported maps are not trusted to keep one winding
+    glDisable(GL_SCISSOR_TEST);
+    if (!ready) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    if (frame.cameras.empty()) {
+        // No camera renders: the screen shows black, as with no camera in a scene.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    const float aspect =
+        frame.height > 0 ? static_cast<float>(frame.width) / static_cast<float>(frame.height) : 1.0f;
+    for (const CameraRecord& cam : frame.cameras) {
+        glDepthMask(GL_TRUE);
+        if (!cam.clearsColor) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        } else if (cam.clearsToSkybox) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawSky(cam, aspect);
+        } else {
+            glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        Matrix4x4 lightMatrix;
+        bool shadowed = false;
+        if (frame.shadows)
+            for (const LightRecord& l : cam.lights)
+                if (l.type == Light::Directional) {
+                    if (l.shadows) shadowed = DrawShadowMap(frame, cam, l, lightMatrix);
+                    break;
+                }
+        DrawScene(frame, cam, shadowed, lightMatrix);
+    }
+    PruneMeshes();
+    // Leave a plain state for the overlay.
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+}  // namespace engine

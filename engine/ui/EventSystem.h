@@ -1,0 +1,95 @@
+#pragma once
+// Routes touches and the mouse (finger -1) from Input to the UI. A finger goes down on the
+// topmost raycast target under it; the objects that take its press and its drag (the nearest
+// handlers from that target upwards) keep it until it lifts, so one finger can drive the
+// joystick while another turns the camera. A click is a lift over the same object that took
+// the press, unless a drag on another object took the finger first.
+#include <map>
+#include <memory>
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/EventHandlers.h"
+
+namespace engine {
+
+class World;
+class Input;
+class UiSystem;
+struct Touch;
+
+class EventSystem {
+public:
+    explicit EventSystem(World& world);
+    ~EventSystem();
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+    // Pixels a pointer must move from its press before a drag begins.
+    float dragThreshold = 10.0f;
+
+    // One touch as Input reports it (Began, Moved, Ended, Canceled; Stationary is ignored).
+    void HandleTouch(const Touch& touch);
+    void PointerDown(int pointerId, Vector2 position);
+    void PointerMove(int pointerId, Vector2 position);
+    void PointerUp(int pointerId, Vector2 position);
+    // The finger was taken away by the system: up and end of drag, no click.
+    void PointerCancel(int pointerId);
+    void Scroll(Vector2 position, float notches);
+    // The mouse hovering at a point (no button needed): enter and exit events.
+    void Hover(Vector2 position);
+
+    // A pointer is down and went down on a UI object.
+    bool IsPointerOverGameObject(int pointerId) const;
+    GameObject* pressedObject(int pointerId) const;
+    GameObject* draggedObject(int pointerId) const;
+
+    // The nearest object from `from` upwards with an enabled component implementing I.
+    template <class I>
+    static GameObject* FindHandler(GameObject* from) {
+        for (GameObject* g = from; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr)
+            if (HasHandler<I>(*g)) return g;
+        return nullptr;
+    }
+    template <class I>
+    static bool HasHandler(const GameObject& g) {
+        for (const auto& c : g.components())
+            if (c->IsAlive() && c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) return true;
+        return false;
+    }
+    // Calls `f` on every enabled component of `target` implementing I.
+    template <class I, class F>
+    static void Execute(GameObject* target, F&& f) {
+        if (!target || !target->IsAlive()) return;
+        std::vector<I*> handlers;
+        for (const auto& c : target->components())
+            if (c->IsAlive() && c->isActiveAndEnabled())
+                if (auto* h = dynamic_cast<I*>(c.get())) handlers.push_back(h);
+        for (I* h : handlers) f(*h);
+    }
+
+private:
+    struct Pointer {
+        PointerEventData data;
+        Ref<GameObject> hit;    // the raycast target it went down on
+        Ref<GameObject> press;  // took the press
+        Ref<GameObject> click;  // would take a click
+        Ref<GameObject> drag;   // takes the drag
+        bool dragging = false;
+        bool eligibleForClick = false;
+        bool onPopup = false;  // went down while a dropdown list was open
+        int popupItem = -1;
+    };
+    World& world;
+    Input* input = nullptr;
+    std::uint64_t touchToken = 0;
+    std::map<int, Pointer> pointers;
+    Ref<GameObject> hovered;
+
+    UiSystem& ui() const;
+    PointerEventData& Prepare(Pointer& p, Vector2 position);
+    void Release(int pointerId, bool canceled);
+};
+
+}  // namespace engine

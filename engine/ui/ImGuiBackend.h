@@ -1,0 +1,51 @@
+#pragma once
+// The real UI backend: replays a UI draw list with Dear ImGui (SDL2 platform and OpenGL3
+// renderer backends, FreeType fonts) over the Display's frame. One per UiSystem; it owns an
+// ImGui context and makes it current around every call.
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiFonts.h"
+
+union SDL_Event;
+struct ImGuiContext;
+struct ImDrawList;
+
+namespace engine {
+
+class World;
+class Display;
+
+class ImGuiUiBackend {
+public:
+    ImGuiUiBackend(World& world, Display& display);
+    ~ImGuiUiBackend();
+    ImGuiUiBackend(const ImGuiUiBackend&) = delete;
+    ImGuiUiBackend& operator=(const ImGuiUiBackend&) = delete;
+
+    bool ok() const { return context != nullptr && rendererReady; }
+    void Draw(const UiDrawList& list);
+    void ProcessEvent(const SDL_Event& event);
+    void SetTextInput(bool on);
+    void RequireGlyphs(const std::string& utf8);
+    // Window coordinates (top-left origin) to screen pixels (bottom-left origin).
+    Vector2 WindowToScreen(int x, int y) const;
+    const UiFonts& fonts() const { return fontSet; }
+
+private:
+    World& world;
+    Display& display;
+    ImGuiContext* context = nullptr;
+    bool platformReady = false;
+    bool rendererReady = false;
+    bool fontsDirty = true;
+    UiFonts fontSet;
+
+    void RebuildFonts();
+    void DrawText(ImDrawList& draw, const UiDrawCommand& c, Vector2 toImGui, float screenHeight);
+    void DrawTextArea(const UiDrawCommand& c, Vector2 toImGui, float screenHeight, int index);
+};
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include "engine/ui/UiFonts.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <imgui.h>
+#include <imgui_freetype.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Utf8.h"
+
+namespace engine {
+
+struct UiFonts::Face {
+    std::string path;
+    std::vector<unsigned char> bytes;  // the file, kept for every rebuild of the atlas
+    int faceIndex = 0;
+    FT_Face face = nullptr;
+    bool cjk = false;
+};
+
+namespace {
+bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !out.empty();
+}
+}  // namespace
+
+UiFonts::UiFonts(Log* log, std::string latinPath, std::string cjkPath) {
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) {
+        if (log) log->Error("UI fonts: FreeType did not start");
+        return;
+    }
+    library = lib;
+    auto open = [&](const std::string& path, bool cjk) {
+        auto f = std::make_unique<Face>();
+        f->path = path;
+        f->cjk = cjk;
+        if (!ReadFile(path, f->bytes)) {
+            if (log) log->Info("UI fonts: " + path + " not found; texts needing it will miss letters");
+            return;
+        }
+        // A collection holds one face per region; the simplified Chinese one is preferred for
+        // Han characters, the first one serves when it is absent.
+        FT_Face probe = nullptr;
+        if (FT_New_Memory_Face(lib, f->bytes.data(), static_cast<FT_Long>(f->bytes.size()), -1, &probe) != 0) {
+            if (log) log->Warning("UI fonts: " + path + " is not a font FreeType can read");
+            return;
+        }
+        long count = probe->num_faces;
+        FT_Done_Face(probe);
+        for (long i = 0; cjk && i < count; ++i) {
+            FT_Face candidate = nullptr;
+            if (FT_New_Memory_Face(lib, f->bytes.data(), static_cast<FT_Long>(f->bytes.size()), i, &candidate) != 0)
+                continue;
+            bool sc = candidate->family_name && std::strcmp(candidate->family_name, "Noto Sans CJK SC") == 0;
+            FT_Done_Face(candidate);
+            if (sc) {
+                f->faceIndex = static_cast<int>(i);
+                break;
+            }
+        }
+        if (FT_New_Memory_Face(lib, f->bytes.data(), static_cast<FT_Long>(f->bytes.size()), f->faceIndex, &f->face) != 0) {
+            if (log) log->Warning("UI fonts: " + path + " is not a font FreeType can read");
+            return;
+        }
+        faces.push_back(std::move(f));
+    };
+    open(latinPath, false);
+    open(cjkPath, true);
+    // Printable ASCII is always there, so typed text and numbers never wait for a rebuild.
+    for (char32_t c = 0x20; c < 0x7F; ++c) chars.insert(c);
+    chars.insert(0x2026);  // ellipsis
+    chars.insert(0xFFFD);
+}
+
+UiFonts::~UiFonts() {
+    for (auto& f : faces)
+        if (f->face) FT_Done_Face(f->face);
+    faces.clear();
+    if (library) FT_Done_FreeType(static_cast<FT_Library>(library));
+}
+
+int UiFonts::faceCount() const { return static_cast<int>(faces.size()); }
+
+bool UiFonts::hasLatin() const {
+    for (auto& f : faces)
+        if (!f->cjk) return true;
+    return false;
+}
+
+bool UiFonts::hasCjk() const {
+    for (auto& f : faces)
+        if (f->cjk) return true;
+    return false;
+}
+
+bool UiFonts::HasGlyph(char32_t c) const {
+    for (auto& f : faces)
+        if (FT_Get_Char_Index(f->face, c) != 0) return true;
+    return false;
+}
+
+bool UiFonts::Require(std::string_view text) {
+    bool added = false;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c = utf8::Next(text, i);
+        if (c < 0x20 || c > 0xFFFF) continue;  // the atlas holds the basic plane only
+        added = chars.insert(c).second || added;
+    }
+    return added;
+}
+
+bool UiFonts::Build(ImFontAtlas& atlas) {
+    atlas.Clear();
+    built.clear();
+    ranges.clear();
+    for (char32_t c : chars) {
+        if (!ranges.empty() && static_cast<char32_t>(ranges.back()) + 1 == c) {
+            ranges.back() = static_cast<unsigned short>(c);
+        } else {
+            ranges.push_back(static_cast<unsigned short>(c));
+            ranges.push_back(static_cast<unsigned short>(c));
+        }
+    }
+    ranges.push_back(0);
+    atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    atlas.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+    for (float size : BakeSizes) {
+        ImFont* font = nullptr;
+        bool first = true;
+        for (auto& f : faces) {
+            ImFontConfig cfg;
+            cfg.FontData = f->bytes.data();
+            cfg.FontDataSize = static_cast<int>(f->bytes.size());
+            cfg.FontDataOwnedByAtlas = false;
+            cfg.FontNo = f->faceIndex;
+            cfg.SizePixels = size;
+            cfg.GlyphRanges = ranges.data();
+            // Characters the first face already has keep its glyphs.
+            cfg.MergeMode = !first;
+            std::snprintf(cfg.Name, sizeof cfg.Name, "%s %.0fpx", f->cjk ? "cjk" : "latin", size);
+            ImFont* added = atlas.AddFont(&cfg);
+            if (first) font = added;
+            first = false;
+        }
+        if (!font) {
+            ImFontConfig cfg;
+            cfg.SizePixels = size;
+            font = atlas.AddFontDefault(&cfg);
+        }
+        built.push_back(font);
+    }
+    if (!atlas.Build()) {
+        built.clear();
+        return false;
+    }
+    return true;
+}
+
+ImFont* UiFonts::FontFor(float pixelSize) const {
+    for (std::size_t i = 0; i < built.size(); ++i)
+        if (BakeSizes[i] >= pixelSize) return built[i];
+    return built.empty() ? nullptr : built.back();
+}
+
+float UiFonts::BakedSize(const ImFont* font) const { return font ? font->FontSize : 0.0f; }
+
+}  // namespace engine
