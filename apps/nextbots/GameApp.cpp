@@ -61,8 +61,9 @@ int RunGame(const engine::CommandLine& o, const std::function<bool()>& stopReque
     }
 
     engine::WorldOptions wo;
-    wo.seed = o.seedGiven ? o.seed
-                          : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    wo.seed = o.seedGiven
+                  ? o.seed
+                  : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     wo.prefsPath = o.prefsPath.empty() ? engine::Prefs::DefaultPath() : o.prefsPath;
     wo.headless = headless;
     wo.echoLogToStderr = false;
@@ -96,7 +97,8 @@ int RunGame(const engine::CommandLine& o, const std::function<bool()>& stopReque
 
     std::unique_ptr<engine::ScriptRunner> runner;
     if (!o.scriptPath.empty())
-        runner = std::make_unique<engine::ScriptRunner>(world, std::move(script), MakeScriptHooks(world), std::cout);
+        runner = std::make_unique<engine::ScriptRunner>(world, std::move(script), MakeScriptHooks(world),
+                                                        std::cout);
 
     // Scripts and headless runs step fixed frames so a seed replays the same game; a player
     // at the desktop gets real time.

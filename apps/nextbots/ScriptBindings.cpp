@@ -21,10 +21,18 @@ engine::ScriptHooks MakeScriptHooks(engine::World& world) {
                                normalized.y * static_cast<float>(display.height())};
         engine::TouchPhase p = engine::TouchPhase::Stationary;
         switch (phase) {
-            case engine::ScriptTouchPhase::Began: p = engine::TouchPhase::Began; break;
-            case engine::ScriptTouchPhase::Moved: p = engine::TouchPhase::Moved; break;
-            case engine::ScriptTouchPhase::Stationary: p = engine::TouchPhase::Stationary; break;
-            case engine::ScriptTouchPhase::Ended: p = engine::TouchPhase::Ended; break;
+            case engine::ScriptTouchPhase::Began:
+                p = engine::TouchPhase::Began;
+                break;
+            case engine::ScriptTouchPhase::Moved:
+                p = engine::TouchPhase::Moved;
+                break;
+            case engine::ScriptTouchPhase::Stationary:
+                p = engine::TouchPhase::Stationary;
+                break;
+            case engine::ScriptTouchPhase::Ended:
+                p = engine::TouchPhase::Ended;
+                break;
         }
         world.Service<engine::Input>().InjectTouch(finger, p, pixels);
     };
@@ -32,13 +40,17 @@ engine::ScriptHooks MakeScriptHooks(engine::World& world) {
     hooks.typeText = [&world](const std::string& path, const std::string& text) {
         return engine::ui::TypeText(world, path, text);
     };
-    hooks.textOf = [](engine::GameObject& object, std::string& text) { return engine::ui::TextOf(object, text); };
+    hooks.textOf = [](engine::GameObject& object, std::string& text) {
+        return engine::ui::TextOf(object, text);
+    };
     hooks.screenshot = [&world](const std::string& file) {
         return world.Service<engine::Display>().SaveScreenshot(file);
     };
     return hooks;
 }
 
-bool ApplyStartOptions(engine::World&, const engine::CommandLine&) { return true; }
+bool ApplyStartOptions(engine::World&, const engine::CommandLine&) {
+    return true;
+}
 
 }  // namespace game

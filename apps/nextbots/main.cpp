@@ -21,7 +21,9 @@ namespace {
 // thing a signal handler may safely touch.
 volatile std::sig_atomic_t stopSignal = 0;
 
-void OnSignal(int signal) { stopSignal = signal; }
+void OnSignal(int signal) {
+    stopSignal = signal;
+}
 
 }  // namespace
 

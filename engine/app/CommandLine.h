@@ -9,11 +9,11 @@ namespace engine {
 struct CommandLine {
     bool headless = false;
     bool help = false;
-    std::string scene;           // start here instead of the first scene
-    int frames = -1;             // quit after this many frames; -1 runs until quit
+    std::string scene;  // start here instead of the first scene
+    int frames = -1;    // quit after this many frames; -1 runs until quit
     unsigned seed = 1;
     bool seedGiven = false;
-    std::string prefsPath;       // empty: the user's preferences file
+    std::string prefsPath;  // empty: the user's preferences file
     std::string scriptPath;
     std::string screenshotPath;  // written before quitting (desktop client)
     std::string nextbots;        // "ID:COUNT,ID:COUNT": the nextbots of the next game

@@ -36,7 +36,9 @@ bool ParseFloat(const std::string& s, float& out) {
     return true;
 }
 
-bool ParseCoord(const std::string& s, float& out) { return ParseFloat(s, out) && out >= 0.0f && out <= 1.0f; }
+bool ParseCoord(const std::string& s, float& out) {
+    return ParseFloat(s, out) && out >= 0.0f && out <= 1.0f;
+}
 
 // The rest of the line after the first `skip` words, with its inner spacing kept.
 std::string RestAfterWords(const std::string& line, int skip) {
@@ -93,12 +95,14 @@ ScriptParseResult ParseScript(const std::string& source) {
                                  : "'press X Y FRAMES [FINGER] [&]' has the wrong number of words");
             float* targets[4] = {&c.x0, &c.y0, &c.x1, &c.y1};
             for (std::size_t i = 0; i < coords; ++i)
-                if (!ParseCoord(w[1 + i], *targets[i])) return fail("a coordinate must be a number from 0 to 1");
+                if (!ParseCoord(w[1 + i], *targets[i]))
+                    return fail("a coordinate must be a number from 0 to 1");
             if (!drag) {
                 c.x1 = c.x0;
                 c.y1 = c.y0;
             }
-            if (!ParseInt(w[1 + coords], c.count, 1)) return fail("FRAMES must be a whole number of at least 1");
+            if (!ParseInt(w[1 + coords], c.count, 1))
+                return fail("FRAMES must be a whole number of at least 1");
             if (n == coords + 3 && !ParseInt(w[2 + coords], c.finger, 0))
                 return fail("FINGER must be a whole number of at least 0");
             c.kind = drag ? ScriptCommand::Kind::Drag : ScriptCommand::Kind::Press;

@@ -19,10 +19,24 @@
 namespace engine {
 
 struct ScriptCommand {
-    enum class Kind { Frames, Steps, Seconds, Drag, Press, Click, Text, Scene, Screenshot, Expect, Print, Tree, Quit };
+    enum class Kind {
+        Frames,
+        Steps,
+        Seconds,
+        Drag,
+        Press,
+        Click,
+        Text,
+        Scene,
+        Screenshot,
+        Expect,
+        Print,
+        Tree,
+        Quit
+    };
     Kind kind = Kind::Frames;
     int line = 0;
-    int count = 0;          // frames, steps, gesture frames
+    int count = 0;  // frames, steps, gesture frames
     float seconds = 0;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     int finger = 0;

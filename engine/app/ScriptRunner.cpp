@@ -7,7 +7,8 @@
 
 namespace engine {
 
-ScriptRunner::ScriptRunner(World& world, std::vector<ScriptCommand> commands, ScriptHooks hooks, std::ostream& out)
+ScriptRunner::ScriptRunner(World& world, std::vector<ScriptCommand> commands, ScriptHooks hooks,
+                           std::ostream& out)
     : world(world), commands(std::move(commands)), hooks(std::move(hooks)), out(out) {}
 
 void ScriptRunner::AdvanceGestures() {
@@ -21,7 +22,8 @@ void ScriptRunner::AdvanceGestures() {
         else if (g.frame >= c.count)
             phase = ScriptTouchPhase::Ended;
         else
-            phase = c.kind == ScriptCommand::Kind::Drag ? ScriptTouchPhase::Moved : ScriptTouchPhase::Stationary;
+            phase =
+                c.kind == ScriptCommand::Kind::Drag ? ScriptTouchPhase::Moved : ScriptTouchPhase::Stationary;
         if (hooks.touch) hooks.touch(c.finger, phase, p);
         ++g.frame;
     }
@@ -89,18 +91,21 @@ void ScriptRunner::RunCommand(const ScriptCommand& c) {
             return;
         case K::Click:
             if (!hooks.click || !hooks.click(c.path))
-                world.log().Warning("script line " + std::to_string(c.line) + ": nothing to click at " + c.path);
+                world.log().Warning("script line " + std::to_string(c.line) + ": nothing to click at " +
+                                    c.path);
             return;
         case K::Text:
             if (!hooks.typeText || !hooks.typeText(c.path, c.text))
-                world.log().Warning("script line " + std::to_string(c.line) + ": no input field at " + c.path);
+                world.log().Warning("script line " + std::to_string(c.line) + ": no input field at " +
+                                    c.path);
             return;
         case K::Scene:
             world.scenes().LoadScene(c.path);
             return;
         case K::Screenshot:
             if (!hooks.screenshot || !hooks.screenshot(c.path))
-                world.log().Info("script line " + std::to_string(c.line) + ": screenshot skipped (no window)");
+                world.log().Info("script line " + std::to_string(c.line) +
+                                 ": screenshot skipped (no window)");
             return;
         case K::Expect:
             if (!world.log().Contains(c.text)) {
@@ -140,8 +145,8 @@ GameObject* ScriptRunner::FindByPath(const std::string& path) {
 
 void ScriptRunner::PrintTree() {
     std::function<void(GameObject&, int)> visit = [&](GameObject& g, int depth) {
-        out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << g.name() << (g.activeSelf() ? "" : " (inactive)")
-            << std::endl;
+        out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << g.name()
+            << (g.activeSelf() ? "" : " (inactive)") << std::endl;
         for (Transform* child : g.transform().children()) visit(child->gameObject(), depth + 1);
     };
     out << "TREE " << world.scenes().activeScene().name() << std::endl;

@@ -51,8 +51,7 @@ public:
     NB_TYPENAME(Player)
     NB_METHODS(Player, engine::Component, {"MiddleButton", &Player::MiddleButton}, {"Kill", &Player::Kill},
                {"Respawn", &Player::Respawn}, {"Freeze", &Player::Freeze}, {"Unfreeze", &Player::Unfreeze},
-               {"ToggleCNBSound", &Player::ToggleCNBSound}, {"DecreaseStamina", &Player::DecreaseStamina},
-               {"IncreaseStamina", &Player::IncreaseStamina}, {"OnFall", &Player::OnFall})
+               {"ToggleCNBSound", &Player::ToggleCNBSound})
 
     static constexpr float walkSpeed = 3.6f;
     static constexpr float runSpeed = 6.0f;

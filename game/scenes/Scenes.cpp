@@ -7,6 +7,8 @@ void RegisterScenes(engine::World& world) {
     world.scenes().RegisterScene("Empty", [](engine::World&) {});
 }
 
-std::string FirstSceneName() { return "Empty"; }
+std::string FirstSceneName() {
+    return "Empty";
+}
 
 }  // namespace game

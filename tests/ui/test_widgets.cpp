@@ -182,7 +182,7 @@ TEST_F(Widgets, SliderClampsRoundsAndFollowsThePointer) {
 
     // Pressing a quarter of the way along sets a quarter of the range.
     events.PointerDown(0, {200, 110});
-    EXPECT_FLOAT_EQ(slider->value(), 3);  // 2.5 rounds to even
+    EXPECT_FLOAT_EQ(slider->value(), 3);  // 2.5 rounds up
     events.PointerMove(0, {450, 110});    // dragging past the threshold moves it on
     EXPECT_FLOAT_EQ(slider->value(), 9);
     events.PointerUp(0, {450, 110});

@@ -1,9 +1,13 @@
 // The nextbot faces: flat, bold, expressive, on a transparent background. Each face is
 // drawn from an animation phase t in [0, 1); animated ones are sampled into frames that
 // loop by wrapping around (the last frame leads back into the first).
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tools/pictures/Pictures.h"
 
@@ -355,18 +359,35 @@ const Nextbot kNextbots[] = {
 }  // namespace
 
 void MakeNextbots(const Emit& emit) {
-    for (const Nextbot& bot : kNextbots) {
-        Canvas still(kSize, kSize);
-        bot.draw(still, bot.stillPhase);
-        emit(std::string("nextbots/") + bot.file, still);
-        for (int f = 0; f < bot.frames; ++f) {
-            Canvas frame(kSize, kSize);
-            bot.draw(frame, float(f) / float(bot.frames));
-            char name[32];
-            std::snprintf(name, sizeof(name), "frame_%02d", f);
-            emit(std::string("nextbots/") + bot.file + "_frames/" + name, frame);
+    // The faces are the slowest pictures to draw, so every still and frame is its own job,
+    // shared out over the cores. `emit` is thread-safe.
+    struct Job {
+        const Nextbot* bot;
+        int frame;  // -1: the still picture
+    };
+    std::vector<Job> jobs;
+    for (const Nextbot& bot : kNextbots)
+        for (int f = -1; f < bot.frames; ++f) jobs.push_back({&bot, f});
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < jobs.size();) {
+            const Job& job = jobs[i];
+            Canvas canvas(kSize, kSize);
+            std::string path = std::string("nextbots/") + job.bot->file;
+            if (job.frame < 0) {
+                job.bot->draw(canvas, job.bot->stillPhase);
+            } else {
+                job.bot->draw(canvas, float(job.frame) / float(job.bot->frames));
+                char name[32];
+                std::snprintf(name, sizeof(name), "_frames/frame_%02d", job.frame);
+                path += name;
+            }
+            emit(path, canvas);
         }
-    }
+    };
+    std::vector<std::thread> workers(std::max(1u, std::thread::hardware_concurrency()));
+    for (std::thread& w : workers) w = std::thread(work);
+    for (std::thread& w : workers) w.join();
 }
 
 }  // namespace pictures

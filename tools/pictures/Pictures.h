@@ -1,5 +1,6 @@
 // The picture sets the generator writes. Each maker hands its canvases to `emit`
-// with a path relative to content/pictures/ and without the .png extension.
+// with a path relative to content/pictures/ and without the .png extension; makers may
+// call `emit` from several threads at once.
 #pragma once
 
 #include <functional>

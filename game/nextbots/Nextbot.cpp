@@ -1,0 +1,513 @@
+#include "game/nextbots/Nextbot.h"
+
+#include <cmath>
+#include <format>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Billboard.h"
+#include "game/multiplayer/NextbotsRoomMenu.h"
+#include "game/nextbots/AvatarSeam.h"
+#include "game/nextbots/NextbotsController.h"
+#include "game/player/IPlayer.h"
+#include "game/player/PlayerController.h"
+
+namespace game {
+
+using engine::Vector3;
+
+namespace {
+
+bool IsOwnerHere() {
+    NextbotsRoomMenu* room = NextbotsRoomMenu::instance();
+    return room ? room->isOwner : true;
+}
+
+// The game time rounded to a tenth, in the short general form: "12.3", "7".
+std::string TenthsText(float seconds) {
+    const float rounded = engine::Mathf::Round(seconds * 10.0f) / 10.0f;
+    return std::format("{}", rounded);
+}
+
+// The player controller takes the largest difficulty multiplier of the nextbots and the
+// player speed and kill force of the last one set up.
+void TunePlayerForNextbot(NextbotsController* controller, float multiplier, float playerSpeed, float killForce) {
+    PlayerController* pc = controller ? controller->playerController.get() : nullptr;
+    if (!pc) pc = PlayerController::instance();
+    if (!pc) return;
+    if (multiplier > pc->speedMultiplier.value()) pc->speedMultiplier = multiplier;
+    pc->defaultSpeed = playerSpeed;
+    pc->explosionForce = killForce;
+}
+
+}  // namespace
+
+Nextbot::Nextbot() {
+    RegisterRemote("SyncNextbotId", &Nextbot::SyncNextbotId);
+    RegisterRemote("ToggleSound", &Nextbot::ToggleSound);
+}
+
+void Nextbot::ResolveRefs() {
+    if (!nma) nma = GetComponent<engine::NavMeshAgent>();
+    if (!ad) ad = GetComponent<engine::AudioSource>();
+    if (!nextbotsManager) {
+        if (NextbotsController* c = NextbotsController::instance())
+            nextbotsManager = c->GetComponent<NextbotsManager>();
+        if (!nextbotsManager) nextbotsManager = world().FindObjectOfType<NextbotsManager>();
+    }
+}
+
+// ---- Flags ----
+
+void Nextbot::SetIsControlling(bool value) {
+    _isControlling = value;
+    if (_isOwnerNextbot)
+        if (engine::NavMeshAgent* agent = nma.get()) agent->SetEnabled(!value);
+    for (auto& r : meshRenderers)
+        if (engine::Billboard* b = r.get()) b->gameObject().SetActive(!value);
+}
+
+void Nextbot::SetMultiplayer(bool value) {
+    if (engine::Component* sync = transformSynchronizable.get()) sync->SetEnabled(value);
+    _multiplayer = value;
+}
+
+void Nextbot::SetIsOwnerNextbot(bool value) {
+    if (engine::NavMeshAgent* agent = nma.get()) agent->SetEnabled(value);
+    _isOwnerNextbot = value;
+}
+
+// ---- Start and set-up ----
+
+void Nextbot::Start() {
+    ResolveRefs();
+    if (IsOwnerHere()) InitNextbot();
+    if (NextbotsController* c = NextbotsController::instance()) c->Append(this);
+}
+
+void Nextbot::InitNextbot() {
+    ResolveRefs();
+    engine::World& w = world();
+    NextbotsManager* manager = nextbotsManager.get();
+    if (!manager) {
+        w.log().Error("Nextbot " + gameObject().name() + " has no nextbots manager; it stays idle");
+        return;
+    }
+
+    // 1. Descriptor.
+    std::shared_ptr<NextbotAttribute> attr = manager->GetAttribute(nextbotId);
+    if (!attr) {
+        w.log().Error("Nextbot id " + std::to_string(nextbotId) + " has no descriptor; it stays idle");
+        return;
+    }
+    nextbotAttribute = attr;
+    if (nextbotId < 0) dreamTime = kNullSleepTime;
+
+    // 2. Name.
+    gameObject().SetName(attr->name + "_" + TenthsText(w.time().time));
+
+    // 3. Hat.
+    if (engine::GameObject* hat = nextbotHat.get(); hat && nextbotId == 0) hat->SetActive(false);
+
+    // 4. Sound.
+    if (engine::AudioSource* source = ad.get()) {
+        source->clip = attr->audioClip;
+        source->volume = attr->audioVolume;
+        source->maxDistance = attr->audioRange;
+        source->priority = w.random().Range(64, 188);
+        source->loop = !attr->reloadSound;
+        if (attr->audioClip) source->SetTime(w.random().Range(0.0f, attr->audioClip->length()));
+        source->Play();
+    }
+
+    // 5. Tier and difficulty.
+    tierId = NextbotsManager::ClampTier(static_cast<int>(attr->tier), ("nextbot " + attr->name).c_str());
+    const NextbotTierClass& tier = manager->Tier(tierId);
+    defaultSpeed = tier.defaultSpeed;
+    if (w.prefs().HasKey("difficultyLevel"))
+        difficultyLevel =
+            NextbotsManager::ClampDifficulty(w.prefs().GetInt("difficultyLevel"), "the preference \"difficultyLevel\"");
+    SetSpeed();
+
+    // 6. Look.
+    if (attr->HasFrames()) {
+        gifAnimator.emplace(attr->gifTime);
+    } else {
+        gifAnimator.reset();
+        SetNextbotTexture(attr->Picture());
+    }
+
+    // 7. Player tuning: the multiplier only rises; the last nextbot sets the base speed.
+    NextbotsController* controller = NextbotsController::instance();
+    TunePlayerForNextbot(controller, manager->DifficultyMultiplier(tierId, difficultyLevel), tier.playerSpeedMultiplier,
+                         attr->killForce);
+
+    // 8. Copies.
+    shake = attr->shake;
+    shakeAnimationCurve = attr->shakeAnimationCurve;
+    shakeForce = attr->shakeForce;
+    noiseNextbotDistance = attr->noiseNextbotDistance;
+    stopingMoovingTime = attr->stopingMoovingTime;
+    moovingTime = attr->moovingTime;
+    _moovingTime = attr->moovingTime;
+
+    // 9. Respawn points: refilled from scratch on every initialisation.
+    respawnPoints.clear();
+    if (controller)
+        if (engine::Transform* parent = controller->respawnPointsObject.get())
+            for (engine::Transform* child : parent->children()) respawnPoints.emplace_back(child);
+    if (respawnPoints.empty()) {
+        w.log().Info("Nextbot " + gameObject().name() + " has no respawn points; it stays where it was made");
+    } else {
+        const int index = w.random().Range(0, static_cast<int>(respawnPoints.size()));
+        if (engine::Transform* p = respawnPoints[static_cast<std::size_t>(index)].get()) Teleport(p->position());
+    }
+
+    // 10. Tarvok: always stop-and-go.
+    if (tierId == NextbotTier::Tarvok) {
+        stopingMoovingTime = 3.0f;
+        moovingTime = 0.4f;
+    }
+}
+
+void Nextbot::SetSpeed() {
+    float m = 1.0f;
+    const NextbotTierClass* e = nullptr;
+    if (NextbotsManager* manager = nextbotsManager.get()) {
+        e = &manager->Tier(tierId);
+        m = manager->DifficultyMultiplier(tierId, difficultyLevel);
+    }
+    static const NextbotTierClass kDefaultTier{};
+    if (!e) e = &kDefaultTier;
+    const float c = criticalSpeedMultiplier;
+    defaultSummarySpeed = defaultSpeed * m * c;
+    summaryAngularSpeed = e->angularSpeed * m * c;
+    summaryAacceleration = e->acceleration * m * c;
+
+    const float f = (isSeePlayer || targetDistance < 10.0f) ? 1.0f : 2.0f;
+    if (engine::NavMeshAgent* agent = nma.get()) {
+        agent->speed = f * defaultSummarySpeed;
+        agent->angularSpeed = f * summaryAngularSpeed;
+        agent->acceleration = f * summaryAacceleration;
+    }
+}
+
+// ---- Targets, pictures, position ----
+
+IPlayer* Nextbot::targetPlayer() const { return iplayerAlive ? iplayer : nullptr; }
+
+void Nextbot::SetTarget(engine::Transform* newTarget) {
+    if (IPlayer* old = targetPlayer()) old->AddNoise(0.0f);
+    iplayer = newTarget ? newTarget->gameObject().GetComponent<IPlayer>() : nullptr;
+    iplayerAlive = dynamic_cast<engine::Object*>(iplayer);
+    target = newTarget;
+    _multiplayerWaitTime = multiplayerWaitTime;
+}
+
+void Nextbot::SetNextbotTexture(const std::shared_ptr<engine::Texture>& picture) {
+    for (auto& r : meshRenderers)
+        if (engine::Billboard* b = r.get()) b->SetTexture(picture);
+}
+
+void Nextbot::Teleport(Vector3 position) {
+    engine::NavMeshAgent* agent = nma.get();
+    if (agent) agent->SetEnabled(false);
+    transform().SetPosition(position);
+    if (agent && !(multiplayer() && !IsOwnerHere())) agent->SetEnabled(true);
+}
+
+// ---- Remote methods ----
+
+void Nextbot::BroadcastNextbotId(int id) { Broadcast("SyncNextbotId", id); }
+
+void Nextbot::SyncNextbotId(int id) {
+    if (IsOwnerHere()) return;
+    nextbotId = id;
+    InitNextbot();
+}
+
+void Nextbot::RemoteToggleSound() {
+    engine::AudioSource* source = ad.get();
+    const bool off = !source || !source->enabled();
+    Broadcast("ToggleSound", off);
+}
+
+void Nextbot::ToggleSound(bool value) { SetSoundEnabled(value); }
+
+void Nextbot::SetSoundEnabled(bool on) {
+    engine::AudioSource* source = ad.get();
+    if (!source) return;
+    if (!on) {
+        if (source->enabled()) pausedSoundTime = source->isPlaying() ? source->time() : 0.0f;
+        source->SetEnabled(false);
+        return;
+    }
+    const bool wasOff = !source->enabled();
+    source->SetEnabled(true);
+    if (!source->isPlaying()) {
+        // Back where the sound stood when it went off, so the loop goes on rather than restarting.
+        if (wasOff && source->clip) source->SetTime(std::fmin(pausedSoundTime, source->clip->length()));
+        source->Play();
+    }
+}
+
+void Nextbot::Unfreeze() { freeze = false; }
+
+Vector3 Nextbot::EyePointFor(Vector3 playerPosition) const {
+    const Vector3 p = transform().position();
+    const float h = playerPosition.y - p.y;
+    float raise = 0.0f;
+    if (h > 0.0f && h < kMaxEyeRaise)
+        raise = h;
+    else if (h > kMaxEyeRaise)
+        raise = kMaxEyeRaise;
+    return p + Vector3::up() * raise;
+}
+
+// ---- The chase step ----
+
+void Nextbot::FixedUpdate() {
+    // 1.
+    if (!nextbotAttribute) return;
+    // 2.
+    StepAnimation();
+    // 3.
+    if (multiplayer() && !StepRoom()) return;
+    // 4.
+    Publish();
+    // 5.
+    if (!multiplayer() && (freeze || pause)) return;
+    if (!target && !isControlling()) return;
+    // 6.
+    if (!StepSleep()) return;
+    // 7.
+    if (!StepEyePoint()) return;
+    engine::Transform* t = target.get();
+    IPlayer* player = targetPlayer();
+    // 8.
+    StepSight();
+    // 9.
+    const float dt = world().time().fixedDeltaTime;
+    if (_stopTime != 0.0f) {
+        _stopTime = std::fmax(0.0f, _stopTime - dt);
+    } else if (!isControlling() && player && !player->IsDeath()) {
+        if (engine::NavMeshAgent* agent = nma.get()) agent->SetDestination(t->position());
+    }
+    // 10.
+    if (!isControlling()) {
+        const Vector3 here = transform().position();
+        const Vector3 to = t->position() - here;
+        if (to.x * to.x + to.z * to.z > 1e-10f)
+            transform().SetRotation(
+                engine::Quaternion::AngleAxis(std::atan2(to.x, to.z) * engine::Mathf::Rad2Deg, Vector3::up()));
+    }
+    // 11.
+    StepHit();
+    // 12.
+    StepNoise();
+    // 13.
+    StepRhythm();
+}
+
+void Nextbot::StepAnimation() {
+    if (!gifAnimator || !nextbotAttribute->HasFrames()) return;
+    const auto& frames = nextbotAttribute->gif;
+    const GifAnimator::StepResult r = gifAnimator->Step(static_cast<int>(frames.size()), nextbotAttribute->loopGif);
+    if (r.shownFrame < 0) return;
+    SetNextbotTexture(frames[static_cast<std::size_t>(r.shownFrame)]);
+    if (r.wrapped && nextbotAttribute->reloadSound)
+        if (engine::AudioSource* source = ad.get()) {
+            source->SetTime(0.0f);
+            source->Play();
+        }
+}
+
+bool Nextbot::StepRoom() {
+    NextbotsRoomMenu* room = NextbotsRoomMenu::instance();
+    NextbotAvatarSeam& seam = NextbotAvatarSeam::Of(world());
+    if (!isControlling()) {
+        // 3.1.1 Stuck test.
+        const Vector3 here = transform().position();
+        const float moved = Vector3::Distance(lastPos, here);
+        lastPos = here;
+        if (moved < 0.02f) _multiplayerWaitTime -= world().time().fixedDeltaTime;
+        // 3.1.2 - 3.1.3
+        if (IPlayer* p = targetPlayer(); p && p->IsDeath()) {
+            iplayer = nullptr;
+            iplayerAlive.reset();
+        }
+        bool keep = false;
+        if (targetPlayer()) {
+            if (_multiplayerWaitTime > 0.0f) {
+                keep = true;
+            } else {
+                iplayer = nullptr;
+                iplayerAlive.reset();
+                _multiplayerWaitTime = multiplayerWaitTime;
+            }
+        }
+        // 3.1.4 Re-target among the living users.
+        if (!keep && room) {
+            std::vector<MultiplayerAvatar*> alive = room->GetAliveUsers();
+            if (!alive.empty() && seam.transformOf) {
+                const int i = world().random().Range(0, static_cast<int>(alive.size()));
+                SetTarget(seam.transformOf(*alive[static_cast<std::size_t>(i)]));
+            }
+        }
+        // 3.1.5
+        if (!targetPlayer()) return false;
+    }
+    // 3.2 Mirror the steering client.
+    if (!isOwnerNextbot()) {
+        transform().SetPositionAndRotation(syncPos.value(), engine::Quaternion::Euler(0.0f, syncRot.value(), 0.0f));
+        return false;
+    }
+    return true;
+}
+
+void Nextbot::Publish() {
+    const Vector3 here = transform().position();
+    if ((here - syncPos.value()).sqrMagnitude() >= 1e-10f) syncPos = here;
+    const float yaw = transform().eulerAngles().y;
+    if (yaw != syncRot.value()) syncRot = yaw;
+}
+
+bool Nextbot::StepSleep() {
+    if (dreamTime > 0.0f) {
+        if (!isDreaming) {
+            if (engine::NavMeshAgent* agent = nma.get()) agent->SetEnabled(false);
+            if (engine::GameObject* hat = nextbotHat.get()) hat->SetActive(false);
+            isDreaming = true;
+            for (auto& r : meshRenderers)
+                if (engine::Billboard* b = r.get()) b->gameObject().SetActive(false);
+            if (engine::AudioSource* source = ad.get()) source->SetEnabled(false);
+        }
+        dreamTime -= world().time().fixedDeltaTime;
+        return false;
+    }
+    if (isDreaming) {
+        if (engine::NavMeshAgent* agent = nma.get()) agent->SetEnabled(true);
+        for (auto& r : meshRenderers)
+            if (engine::Billboard* b = r.get()) b->gameObject().SetActive(true);
+        if (engine::AudioSource* source = ad.get()) {
+            source->SetEnabled(true);
+            source->Play();
+        }
+        isDreaming = false;
+    }
+    return true;
+}
+
+bool Nextbot::StepEyePoint() {
+    if (isControlling()) {
+        NextbotsRoomMenu* room = NextbotsRoomMenu::instance();
+        NextbotAvatarSeam& seam = NextbotAvatarSeam::Of(world());
+        if (room && room->usersInRoom.size() >= 2 && seam.transformOf) {
+            bool found = false;
+            Vector3 victimEye{};
+            float victimDistance = 0.0f;
+            for (auto& ref : room->usersInRoom) {
+                MultiplayerAvatar* avatar = ref.get();
+                if (!avatar) continue;
+                if (seam.isControlling && seam.isControlling(*avatar)) continue;
+                engine::Transform* at = seam.transformOf(*avatar);
+                if (!at) continue;
+                nextbotCorePoint = EyePointFor(at->position());
+                targetDistance = Vector3::Distance(nextbotCorePoint, at->position());
+                if (targetDistance < killDistance) {
+                    found = true;
+                    victimEye = nextbotCorePoint;
+                    victimDistance = targetDistance;
+                    if (target.get() != at) SetTarget(at);
+                }
+            }
+            if (found) {
+                // The victim's own measure, not that of the last avatar scanned.
+                nextbotCorePoint = victimEye;
+                targetDistance = victimDistance;
+            } else {
+                SetTarget(nullptr);
+            }
+        }
+        if (transform().localPosition() != Vector3::zero()) transform().SetLocalPosition(Vector3::zero());
+        if (!(transform().localRotation() == engine::Quaternion::identity()))
+            transform().SetLocalRotation(engine::Quaternion::identity());
+        if (!target) return false;
+        return true;
+    }
+    engine::Transform* t = target.get();
+    if (!t) return false;
+    nextbotCorePoint = EyePointFor(t->position());
+    targetDistance = Vector3::Distance(nextbotCorePoint, t->position());
+    return true;
+}
+
+void Nextbot::StepSight() {
+    engine::Transform* t = target.get();
+    const Vector3 aim = t->position() + Vector3::up() * kSightHeight;
+    const Vector3 direction = (aim - nextbotCorePoint).normalized();
+    engine::RaycastHit hit;
+    isSeePlayer = world().Service<engine::PhysicsWorld>().Raycast(nextbotCorePoint, direction, kSightRange, hit) &&
+                  hit.tag() == "Player";
+}
+
+int Nextbot::DrawDamage() const {
+    const Vector2Int r = nextbotAttribute->hurtRange;
+    // A reversed range (the custom builder allows one) draws from [smaller, larger).
+    return world().random().Range(std::min(r.x, r.y), std::max(r.x, r.y));
+}
+
+void Nextbot::StepHit() {
+    IPlayer* player = targetPlayer();
+    if (!player || _stopTime != 0.0f || !(targetDistance < killDistance) || !isSeePlayer) return;
+    player->Kick(transform().forward() * nextbotAttribute->kickForce);
+    player->Hurt(DrawDamage(), 0);
+    _stopTime = stopTime;
+}
+
+void Nextbot::StepNoise() {
+    if (nextbotId < 0) return;
+    IPlayer* player = targetPlayer();
+    if (!player) return;
+    const float noise =
+        targetDistance < noiseNextbotDistance ? 1.0f - targetDistance / noiseNextbotDistance : 0.0f;
+    player->AddNoise(noise);
+}
+
+void Nextbot::ApplyShake() {
+    if (!shake || shakeAnimationCurve.length() < 2) return;
+    if (!(targetDistance < shakeAnimationCurve[1].time)) return;
+    if (IPlayer* player = targetPlayer())
+        player->Shake(shakeForce * shakeAnimationCurve.Evaluate(targetDistance));
+}
+
+void Nextbot::StepRhythm() {
+    const bool stopAndGo = (tierId == NextbotTier::Jumping && stopingMoovingTime > 0.0f) || tierId == NextbotTier::Tarvok;
+    if (!stopAndGo) {
+        ApplyShake();
+        SetSpeed();
+        return;
+    }
+    const float dt = world().time().fixedDeltaTime;
+    if (_stopingMoovingTime > 0.0f) {
+        _stopingMoovingTime -= dt;
+        if (_stopingMoovingTime <= 0.0f) {
+            _moovingTime = moovingTime;
+            SetSpeed();
+        }
+    }
+    if (_moovingTime > 0.0f) {
+        _moovingTime -= dt;
+        if (_moovingTime <= 0.0f) {
+            _stopingMoovingTime = stopingMoovingTime;
+            ApplyShake();
+            if (engine::NavMeshAgent* agent = nma.get()) agent->speed = 0.0f;
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs the game headless with scripts and checks its exit codes and output.
+set -u
+game="$1"
+dir="$2"
+rm -rf "$dir" && mkdir -p "$dir"
+fail=0
+check() {  # check NAME EXPECTED_CODE SCRIPT_TEXT [GREP]
+    printf '%b' "$3" > "$dir/$1.txt"
+    out=$("$game" --headless --prefs "$dir/prefs" --seed 7 --script "$dir/$1.txt" 2>&1)
+    code=$?
+    if [ "$code" != "$2" ]; then
+        echo "FAIL $1: exit $code, wanted $2"; echo "$out"; fail=1
+    elif [ -n "${4:-}" ] && ! grep -q -- "$4" <<<"$out"; then
+        echo "FAIL $1: output lacks '$4'"; echo "$out"; fail=1
+    else
+        echo "ok $1"
+    fi
+}
+check passes 0 'frames 3\nexpect audio\nquit\n'
+check expectation 1 'frames 1\nexpect no such line\n' 'expected a log line'
+check malformed 2 'frames 1\nwobble\n' 'line 2: unknown command'
+check print 0 'print Nowhere\n' 'PRINT Nowhere missing'
+
+# --frames ends a run; a signal ends an endless one cleanly.
+"$game" --headless --prefs "$dir/prefs" --frames 5 >/dev/null 2>&1 || { echo "FAIL frames"; fail=1; }
+"$game" --headless --prefs "$dir/prefs" >/dev/null 2>&1 &
+pid=$!
+sleep 1
+kill -TERM "$pid"
+wait "$pid"
+code=$?
+if [ "$code" != 0 ]; then echo "FAIL signal: exit $code"; fail=1; else echo "ok signal"; fi
+"$game" --bogus >/dev/null 2>&1
+[ $? = 2 ] || { echo "FAIL bad option"; fail=1; }
+exit $fail
