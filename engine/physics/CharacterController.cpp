@@ -321,7 +321,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     }
     if (pw->autoSyncTransforms) pw->SyncTransforms();
     if (motion.magnitude() < minMoveDistance) {
-        lastFlags = CollisionFlags::None;
+        // Too short to move: the body stays, and so does what it touched.
         lastVelocity = Vector3::zero();
         return lastFlags;
     }

@@ -47,7 +47,7 @@ public:
     // Contact offset: the capsule keeps a small gap (a tenth of this, 1-10 mm) from what it
     // touches, so that resting contacts do not count as penetration.
     float skinWidth = 0.08f;
-    // A requested displacement shorter than this moves nothing and reports no contact.
+    // A requested displacement shorter than this moves nothing and keeps the last flags.
     float minMoveDistance = 0.001f;
 
     CollisionFlags Move(Vector3 displacement);

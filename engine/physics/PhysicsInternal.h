@@ -90,6 +90,8 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Entry> colliders;
     std::vector<Rigidbody*> rigidbodies;
+    // Bodies overlapping each trigger at the last step.
+    std::unordered_map<Collider*, std::vector<Collider*>> triggerContacts;
 
     void Stamp(const Collider& c);
     void Invalidate(const Collider& c);

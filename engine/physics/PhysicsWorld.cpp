@@ -9,6 +9,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerListener.h"
 
 namespace engine {
 
@@ -232,6 +233,8 @@ void PhysicsWorld::Unregister(Collider& c) {
     RemoveStatic(*state, b);
     b.object.reset();
     b.shape.reset();
+    state->triggerContacts.erase(&c);
+    for (auto& [trigger, bodies] : state->triggerContacts) std::erase(bodies, &c);
     // Swap-remove keeps unregistering cheap when a whole scene goes.
     Impl::Entry last = state->colliders.back();
     state->colliders[b.index] = last;
@@ -290,6 +293,10 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     }
     std::erase(state->rigidbodies, &rb);
     rb.physics = nullptr;
+    // Switched off and on again, a body starts at rest.
+    rb.storedVelocity = rb.storedAngularVelocity = Vector3::zero();
+    rb.pendingForce = rb.pendingAcceleration = rb.pendingTorque = rb.pendingAngularAcceleration =
+        Vector3::zero();
 }
 
 void PhysicsWorld::Refresh(Collider& c, bool rebuildShape) {
@@ -297,9 +304,15 @@ void PhysicsWorld::Refresh(Collider& c, bool rebuildShape) {
     ColliderBody& b = *c.bodyState;
     if (rebuildShape) {
         Rigidbody* rb = b.rigidbody;
+        Vector3 v = rb ? rb->velocity() : Vector3::zero();
+        Vector3 w = rb ? rb->angularVelocity() : Vector3::zero();
         if (rb) Unregister(*rb);
         BuildBody(*state, c, b);
-        if (rb) Register(*rb);
+        if (rb) {
+            rb->storedVelocity = v;
+            rb->storedAngularVelocity = w;
+            Register(*rb);
+        }
         if (!b.rigid) AddStatic(*state, c, b);
         return;
     }
@@ -339,6 +352,76 @@ void PhysicsWorld::Step(float dt) {
     for (Rigidbody* rb : state->rigidbodies) rb->BeforeStep(dt);
     state->world.stepSimulation(dt, 0);
     for (Rigidbody* rb : state->rigidbodies) rb->AfterStep();
+    if (triggerEvents) UpdateTriggers();
+}
+
+namespace {
+
+// Moving bodies (controllers and rigid bodies, not triggers) touching a trigger.
+struct TriggerOverlap : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    std::vector<Collider*> found;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        Collider* c = ColliderOf(o);
+        return o != self && c && !c->isTrigger &&
+               (c->attachedRigidbody() || dynamic_cast<CharacterController*>(c) != nullptr);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (cp.getDistance() > 1e-4f) return 0;
+        const btCollisionObject* other =
+            a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+        Collider* c = ColliderOf(other);
+        if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+};
+
+void Notify(Collider& on, Collider& other, bool enter) {
+    for (TriggerListener* l : on.gameObject().GetComponents<TriggerListener>()) {
+        if (!on.IsAlive() || !other.IsAlive()) return;
+        if (enter)
+            l->OnTriggerEnter(other);
+        else
+            l->OnTriggerExit(other);
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::UpdateTriggers() {
+    struct Change {
+        Ref<Collider> trigger, body;
+        bool enter;
+    };
+    std::vector<Change> changes;
+    for (auto& e : state->colliders) {
+        Collider* t = e.collider;
+        if (!t->isTrigger) continue;
+        btCollisionObject* o = t->bodyState->active();
+        if (!o) continue;
+        TriggerOverlap cb;
+        cb.self = o;
+        state->world.contactTest(o, cb);
+        auto& before = state->triggerContacts[t];
+        for (Collider* c : cb.found)
+            if (std::find(before.begin(), before.end(), c) == before.end()) changes.push_back({t, c, true});
+        for (Collider* c : before)
+            if (std::find(cb.found.begin(), cb.found.end(), c) == cb.found.end())
+                changes.push_back({t, c, false});
+        if (cb.found.empty())
+            state->triggerContacts.erase(t);
+        else
+            before = std::move(cb.found);
+    }
+    // Listeners may switch objects off or destroy them: every call checks both are still there.
+    for (auto& ch : changes) {
+        if (!ch.trigger || !ch.body) continue;
+        Notify(*ch.trigger, *ch.body, ch.enter);
+        if (!ch.trigger || !ch.body) continue;
+        Notify(*ch.body, *ch.trigger, ch.enter);
+    }
 }
 
 // ---------------------------------------------------------------- queries

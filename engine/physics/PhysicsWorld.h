@@ -59,6 +59,8 @@ public:
     // Pick up moved transforms before every query (a cheap version check per collider);
     // when false, only before each step and on SyncTransforms().
     bool autoSyncTransforms = true;
+    // Raise TriggerListener calls after each step.
+    bool triggerEvents = true;
 
     // The closest hit along the ray within maxDistance. A ray starting inside a collider does
     // not report that collider (so a body's own rays pass out of its capsule). A zero
@@ -99,6 +101,8 @@ public:
     void Refresh(Collider& c, bool rebuildShape);
 
 private:
+    void UpdateTriggers();
+
     World& owner;
     std::unique_ptr<Impl> state;
     unsigned ignoreMatrix[32] = {};

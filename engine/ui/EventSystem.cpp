@@ -21,7 +21,13 @@ UiSystem& EventSystem::ui() const { return world.Service<UiSystem>(); }
 
 void EventSystem::HandleTouch(const Touch& touch) {
     switch (touch.phase) {
-        case TouchPhase::Began: PointerDown(touch.fingerId, touch.position); break;
+        case TouchPhase::Began:
+            // Input keeps reporting Began for the rest of the frame a finger went down in.
+            if (pointers.count(touch.fingerId))
+                PointerMove(touch.fingerId, touch.position);
+            else
+                PointerDown(touch.fingerId, touch.position);
+            break;
         case TouchPhase::Moved: PointerMove(touch.fingerId, touch.position); break;
         case TouchPhase::Stationary: break;
         case TouchPhase::Ended: PointerUp(touch.fingerId, touch.position); break;

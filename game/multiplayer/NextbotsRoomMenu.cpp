@@ -7,7 +7,11 @@ namespace game {
 
 NextbotsRoomMenu* NextbotsRoomMenu::instance() {
     engine::World* world = engine::World::Current();
-    return world ? world->Singleton<NextbotsRoomMenu>("Network") : nullptr;
+    return world ? instance(*world) : nullptr;
+}
+
+NextbotsRoomMenu* NextbotsRoomMenu::instance(engine::World& world) {
+    return world.Singleton<NextbotsRoomMenu>("Network");
 }
 
 std::vector<MultiplayerAvatar*> NextbotsRoomMenu::GetAliveUsers() const {

@@ -17,6 +17,7 @@
 namespace engine {
 class IRoomTransport;
 class InputField;
+class World;
 }  // namespace engine
 
 namespace game {
@@ -55,6 +56,7 @@ public:
     // (found again once the cached one is destroyed). nullptr without a current World or
     // without such an object.
     static NextbotsRoomMenu* instance();
+    static NextbotsRoomMenu* instance(engine::World& world);
 
     // A fresh list of the avatars of usersInRoom that are alive and not controlling a
     // nextbot, in the order of usersInRoom.

@@ -1,7 +1,7 @@
 #include "game/nextbots/Nextbot.h"
 
 #include <cmath>
-#include <format>
+#include <charconv>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -30,7 +30,9 @@ bool IsOwnerHere() {
 // The game time rounded to a tenth, in the short general form: "12.3", "7".
 std::string TenthsText(float seconds) {
     const float rounded = engine::Mathf::Round(seconds * 10.0f) / 10.0f;
-    return std::format("{}", rounded);
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), rounded);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
 // The player controller takes the largest difficulty multiplier of the nextbots and the

@@ -46,16 +46,16 @@ public:
 
     std::vector<engine::Ref<engine::GameObject>> activateObjects;     // living view
     std::vector<engine::Ref<engine::GameObject>> disactivateObjects;  // death view
-    engine::Ref<engine::Transform> respawnPointsObject;  // its children are the respawn points
-    std::vector<engine::Ref<engine::Transform>> respawnPoints;  // filled at start, child order
+    engine::Ref<engine::Transform> respawnPointsObject;               // its children are the respawn points
+    std::vector<engine::Ref<engine::Transform>> respawnPoints;        // filled at start, child order
     engine::Ref<engine::Light> playerLight;
     engine::Ref<engine::Light> dollLight;
     engine::Ref<engine::Camera> dollCamera;
-    float respawnTime = 5.0f;   // seconds of frame time from death to the respawn screen
-    float _respawnTime = 0.0f;  // remaining countdown; runs while above 0
+    float respawnTime = 5.0f;                       // seconds of frame time from death to the respawn screen
+    float _respawnTime = 0.0f;                      // remaining countdown; runs while above 0
     engine::Ref<engine::GameObject> playerRigdoll;  // the rag doll, with its death sound
     engine::Ref<engine::Rigidbody> dollRig;         // receives the death force
-    float explosionForce = 0.0f;  // each nextbot's set-up writes its kill force here
+    float explosionForce = 0.0f;                    // each nextbot's set-up writes its kill force here
     engine::Ref<Timer> timer;
     engine::Ref<IInterstitialAd> interstitialAdManager;  // empty until the advert code exists
     engine::Ref<engine::GameObject> respawnCanvas;       // the respawn screen and its button
@@ -68,6 +68,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     // Moves the player to a random respawn point with yaw 0 and clears the noise overlay.
     // Without respawn points the player keeps its place and a warning is logged.
@@ -83,6 +84,8 @@ public:
 
 private:
     void ShowRespawnScreen();
+    // The linked timer, else the scene's (the timer is set up after this controller).
+    Timer* TheTimer();
     bool subscribed = false;
 };
 

@@ -23,14 +23,18 @@ std::string TwoDigits(int value) {
 
 }  // namespace
 
-Timer::Timer() { RegisterRemote("ResetTimerSync", &Timer::ResetTimerSync); }
+Timer::Timer() {
+    RegisterRemote("ResetTimerSync", &Timer::ResetTimerSync);
+}
 
 Timer* Timer::instance() {
     engine::World* world = engine::World::Current();
     return world ? world->Singleton<Timer>() : nullptr;
 }
 
-void Timer::Start() { world().SetSingleton(this); }
+void Timer::Start() {
+    world().SetSingleton(this);
+}
 
 void Timer::FixedUpdate() {
     if (!isWork) return;
@@ -67,11 +71,14 @@ void Timer::ResetTimer(bool remote) {
     timeSec = 0;
     timeMin = 0;
     timeHour = 0;
-    NextbotsRoomMenu* room = NextbotsRoomMenu::instance();
+    if (!remote) return;
+    NextbotsRoomMenu* room = NextbotsRoomMenu::instance(world());
     // Every member resets, the sender included; the copies do not pass it on again.
-    if (remote && room && room->isMultiplayer) Broadcast("ResetTimerSync", false);
+    if (room && room->isMultiplayer) Broadcast("ResetTimerSync", false);
 }
 
-void Timer::ResetTimerSync(bool remote) { ResetTimer(remote); }
+void Timer::ResetTimerSync(bool remote) {
+    ResetTimer(remote);
+}
 
 }  // namespace game

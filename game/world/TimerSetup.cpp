@@ -3,14 +3,24 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
+#include "game/player/PlayerController.h"
 #include "game/world/Timer.h"
 
 namespace game {
 
+namespace {
+
+void LinkPlayerController(MapSceneContext& ctx, Timer* timer) {
+    if (engine::GameObject* object = ctx.world.Find("Player Controller"))
+        if (auto* controller = object->GetComponent<PlayerController>()) controller->timer = timer;
+}
+
+}  // namespace
+
 void SetUpTimer(MapSceneContext& ctx) {
     if (!ctx.canvas) {
         ctx.world.log().Warning("Timer: no in-game canvas, the time is not shown");
-        ctx.world.CreateGameObject("Timer")->AddComponent<Timer>();
+        LinkPlayerController(ctx, ctx.world.CreateGameObject("Timer")->AddComponent<Timer>());
         return;
     }
     engine::Text* label = engine::ui::CreateText(*ctx.canvas, "Timer", "00.00", 36);
@@ -22,6 +32,7 @@ void SetUpTimer(MapSceneContext& ctx) {
     auto* timer = label->gameObject().AddComponent<Timer>();
     timer->text = label;
     timer->isWork = true;
+    LinkPlayerController(ctx, timer);
 }
 
 }  // namespace game

@@ -25,6 +25,11 @@ TEST_F(CharacterControllerTest, DroppedBodyComesToRestGroundedOnTheFloor) {
     EXPECT_TRUE(cc->isGrounded());
     EXPECT_NEAR(Feet(cc).y, 0.0f, 0.02f);
 
+    // A move shorter than minMoveDistance changes nothing.
+    Vector3 before = Feet(cc);
+    EXPECT_EQ(cc->Move({0.0005f, -0.0005f, 0}), CollisionFlags::Below);
+    EXPECT_EQ(Feet(cc), before);
+
     // A move without a downward part does not look for the ground.
     EXPECT_EQ(cc->Move({0.1f, 0, 0}), CollisionFlags::None);
     EXPECT_FALSE(cc->isGrounded());

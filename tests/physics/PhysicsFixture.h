@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerListener.h"
 
 namespace physics_test {
 

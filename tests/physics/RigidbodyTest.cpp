@@ -102,6 +102,22 @@ TEST_F(RigidbodyTest, TransformWritesTeleportAndKinematicBodiesFollowTheirTransf
     EXPECT_EQ(hit.rigidbody(), nullptr);
 }
 
+TEST_F(RigidbodyTest, ReactivatedRagDollStartsAtRestWhereItIsPut) {
+    Floor();
+    Rigidbody* rb = Doll({0, 5, 0});
+    rb->AddForce({0, 0, 50}, ForceMode::VelocityChange);
+    world.RunFrames(5);
+    rb->gameObject().SetActive(false);
+    world.RunFrames(5);
+    rb->transform().SetPosition({10, 3, 10});
+    rb->gameObject().SetActive(true);
+    EXPECT_EQ(rb->velocity(), Vector3::zero());
+    world.RunFrames(1);
+    EXPECT_NEAR(rb->transform().position().x, 10.0f, 1e-4f);
+    EXPECT_NEAR(rb->transform().position().z, 10.0f, 1e-4f);
+    EXPECT_LT(rb->transform().position().y, 3.0f);
+}
+
 TEST_F(RigidbodyTest, BodyAddedBeforeItsColliderAndBodyWithoutGravity) {
     auto* go = world.CreateGameObject("Late");
     go->transform().SetPosition({0, 3, 0});
@@ -127,6 +143,53 @@ TEST_F(RigidbodyTest, IgnoredLayersPassThroughEachOther) {
     EXPECT_TRUE(physics().GetIgnoreLayerCollision(6, 4));
     world.RunFrames(50);
     EXPECT_LT(rb->transform().position().y, -1.0f);
+}
+
+class Counter : public Component, public TriggerListener {
+public:
+    int enters = 0, exits = 0;
+    std::string lastOther;
+    bool destroyOtherOnEnter = false;
+    void OnTriggerEnter(Collider& other) override {
+        ++enters;
+        lastOther = other.gameObject().name();
+        if (destroyOtherOnEnter) world().Destroy(&other.gameObject());
+    }
+    void OnTriggerExit(Collider&) override { ++exits; }
+};
+
+class TriggerTest : public RigidbodyTest {};
+
+TEST_F(TriggerTest, BodiesPassingThroughATriggerRaiseOneEnterAndOneExitOnBothSides) {
+    Floor();
+    auto* zone = Box("Water", {0, 1, 5}, {4, 2, 2});
+    zone->isTrigger = true;
+    zone->Rebuild();
+    auto* zoneCounter = zone->gameObject().AddComponent<Counter>();
+    auto* cc = Body({0, 0, 0});
+    auto* bodyCounter = cc->gameObject().AddComponent<Counter>();
+    auto* walker = cc->gameObject().AddComponent<Walker>();
+    walker->speed = {0, 0, 4};
+    world.RunFrames(50);  // 4 m: from z 0 to 4, inside the zone
+    EXPECT_EQ(zoneCounter->enters, 1);
+    EXPECT_EQ(zoneCounter->exits, 0);
+    EXPECT_EQ(zoneCounter->lastOther, "Body");
+    EXPECT_EQ(bodyCounter->enters, 1);
+    EXPECT_EQ(bodyCounter->lastOther, "Water");
+    world.RunFrames(50);  // out beyond z 6.5
+    EXPECT_EQ(zoneCounter->enters, 1);
+    EXPECT_EQ(zoneCounter->exits, 1);
+    EXPECT_EQ(bodyCounter->exits, 1);
+
+    // A falling rigid body too; a static collider does not count.
+    Rigidbody* rb = Doll({0, 5, 5});
+    rb->gameObject().SetName("Doll");
+    Box("Crate", {1, 1, 5}, {0.5f, 0.5f, 0.5f});
+    zoneCounter->destroyOtherOnEnter = true;
+    world.RunFrames(60);
+    EXPECT_EQ(zoneCounter->enters, 2);
+    EXPECT_EQ(zoneCounter->lastOther, "Doll");
+    EXPECT_EQ(zoneCounter->exits, 1);  // destroyed inside: no exit
 }
 
 }  // namespace

@@ -1,0 +1,311 @@
+#include "game/nextbots/NextbotsController.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/ui/Image.h"
+#include "game/multiplayer/NextbotsRoomMenu.h"
+#include "game/nextbots/AvatarSeam.h"
+#include "game/nextbots/Nextbot.h"
+#include "game/nextbots/NextbotsManager.h"
+#include "game/nextbots/ScreenNoise.h"
+#include "game/player/JoystickController.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerSeams.h"
+#include "game/world/Timer.h"
+
+namespace game {
+
+namespace {
+
+struct OnlineState {
+    bool online = false;
+    bool owner = true;
+};
+
+OnlineState Online() {
+    OnlineState s;
+    if (NextbotsRoomMenu* room = NextbotsRoomMenu::instance()) {
+        s.online = room->isMultiplayer;
+        s.owner = room->isOwner;
+    }
+    return s;
+}
+
+void SetActive(engine::GameObject* go, bool value) {
+    if (go) go->SetActive(value);
+}
+
+}  // namespace
+
+NextbotsController::NextbotsController() { RegisterRemote("SyncNextbots", &NextbotsController::SyncNextbots); }
+
+NextbotsController* NextbotsController::instance() {
+    engine::World* w = engine::World::Current();
+    return w ? w->Singleton<NextbotsController>("Nextbots controller") : nullptr;
+}
+
+void NextbotsController::Awake() {}
+
+void NextbotsController::Start() {
+    world().SetSingleton(this);
+    LoadAll();
+    if (disableNBEditor) {
+        // The new nextbots append themselves as they start: freeze them then.
+        freezeOnStart = true;
+        pendingFreeze = 0;
+        for (const NBInGame& e : NextbotsManager::nbsInGame(world()))
+            if (e.count > 0) pendingFreeze += e.count;
+    }
+    HookRoomEvents();
+}
+
+void NextbotsController::HookRoomEvents() {
+    if (roomHooked) return;
+    NextbotsRoomMenu* room = NextbotsRoomMenu::instance();
+    if (!room) return;
+    roomHooked = true;
+    // The handlers hold a handle: a controller destroyed before the room menu is skipped.
+    engine::Ref<NextbotsController> self(this);
+    room->onJoinRoom.Subscribe(
+        [self](engine::IRoomTransport*, const std::string&, const std::string&) {
+            if (NextbotsController* c = self.get()) c->JoinedRoom();
+        },
+        this);
+    room->onOtherUserJoinRoom.Subscribe(
+        [self](engine::IRoomTransport*, const std::string&) {
+            if (NextbotsController* c = self.get()) c->OtherJoinedRoom();
+        },
+        this);
+    room->onLeftRoom.Subscribe(
+        [self](engine::IRoomTransport*) {
+            if (NextbotsController* c = self.get()) c->LeftRoom();
+        },
+        this);
+}
+
+void NextbotsController::Append(Nextbot* nextbot) {
+    if (!nextbot) return;
+    nextbots.emplace_back(nextbot);
+    if (freezeOnStart && pendingFreeze > 0) {
+        nextbot->freeze = true;
+        if (--pendingFreeze == 0) freezeOnStart = false;
+    }
+}
+
+// ---- Creating and removing ----
+
+void NextbotsController::LoadAll() {
+    nextbots.clear();
+    const std::vector<NBInGame> chosen = NextbotsManager::nbsInGame(world());
+    if (chosen.empty()) {
+        SetActive(playAsNBButton.get(), false);
+        return;
+    }
+    for (const NBInGame& entry : chosen)
+        for (int i = 0; i < entry.count; ++i) InstantiateNextbot(entry.id);
+}
+
+Nextbot* NextbotsController::InstantiateNextbot(int nbId) {
+    const OnlineState state = Online();
+    engine::GameObject* go = nullptr;
+    if (state.online && spawner) {
+        go = spawner(kMultiplayerPrefabName, &transform());
+    } else if (state.online && nextbotMultiplayerPrefab) {
+        world().log().Warning("No room spawner for \"" + std::string(kMultiplayerPrefabName) +
+                              "\"; the nextbot is made on this client only");
+        go = world().Instantiate(nextbotMultiplayerPrefab);
+    } else if (nextbotPrefab) {
+        go = world().Instantiate(nextbotPrefab);
+    }
+    if (!go) {
+        world().log().Error("Nextbots controller has no nextbot template; nextbot " + std::to_string(nbId) +
+                            " was not made");
+        return nullptr;
+    }
+    go->transform().SetParent(&transform(), true);
+    Nextbot* nb = go->GetComponent<Nextbot>();
+    if (!nb) {
+        world().log().Error("The nextbot template makes no Nextbot component");
+        return nullptr;
+    }
+    nb->SetMultiplayer(state.online);
+    nb->SetIsOwnerNextbot(state.owner);
+    nb->nextbotId = nbId;
+    if (!state.online)
+        if (Player* player = Player::instance()) nb->SetTarget(&player->transform());
+    return nb;
+}
+
+void NextbotsController::DeleteAll() {
+    for (auto& ref : nextbots)
+        if (Nextbot* nb = ref.get()) world().Destroy(&nb->gameObject());
+    nextbots.clear();
+    ScreenNoise::AddNoise(0.0f);
+}
+
+void NextbotsController::FreezeAll() {
+    for (auto& ref : nextbots)
+        if (Nextbot* nb = ref.get()) nb->freeze = true;
+}
+
+void NextbotsController::PauseAll() {
+    if (Online().online) return;
+    for (auto& ref : nextbots) {
+        Nextbot* nb = ref.get();
+        if (!nb) continue;
+        nb->pause = true;
+        nb->SetSoundEnabled(false);
+        if (engine::NavMeshAgent* agent = nb->nma.get()) agent->SetEnabled(false);
+    }
+}
+
+void NextbotsController::UnpauseAll() {
+    if (Online().online) return;
+    for (auto& ref : nextbots) {
+        Nextbot* nb = ref.get();
+        if (!nb) continue;
+        nb->pause = false;
+        // A sleeping nextbot stays hidden, silent and still until its sleep ends.
+        if (nb->isDreaming) continue;
+        nb->SetSoundEnabled(true);
+        if (engine::NavMeshAgent* agent = nb->nma.get()) agent->SetEnabled(true);
+    }
+}
+
+void NextbotsController::ResetTargets() { _chooseTargetTime = chooseTargetTime; }
+
+// ---- Playing as a nextbot ----
+
+void NextbotsController::ControllingNextbot() {
+    isControllingNextbot = !isControllingNextbot;
+    SetActive(controllingNextbotToggle.get(), isControllingNextbot);
+}
+
+void NextbotsController::SetControllingNextbot(int index) {
+    if (index < 0 || index >= static_cast<int>(nextbots.size()) || !nextbots[static_cast<std::size_t>(index)]) {
+        world().log().Error("SetControllingNextbot: no nextbot at index " + std::to_string(index));
+        return;
+    }
+    Player* player = Player::instance();
+    if (!player) {
+        world().log().Error("SetControllingNextbot: the scene has no player");
+        return;
+    }
+    Nextbot* nb = nextbots[static_cast<std::size_t>(index)].get();
+
+    // 1. Release the nextbot played so far.
+    if (engine::GameObject* oldGo = player->controlableNextbot.get())
+        if (Nextbot* old = oldGo->GetComponent<Nextbot>()) {
+            engine::AudioSource* source = old->ad.get();
+            if (source && !source->enabled()) old->RemoteToggleSound();
+            old->transform().SetParent(nullptr, true);
+            old->target.reset();
+            old->SetIsControlling(false);
+        }
+    // 2 - 4.
+    player->Teleport(nb->transform().position(), nb->transform().eulerAngles().y);
+    player->controlableNextbot = &nb->gameObject();
+    player->defaultSpeedMultiplier = nb->defaultSpeed / 18.0f;
+    // 5 - 6.
+    nb->target.reset();
+    nb->SetIsControlling(true);
+    nb->transform().SetParent(&player->transform(), true);
+    nb->transform().SetLocalPosition(engine::Vector3::zero());
+    nb->transform().SetLocalRotation(engine::Quaternion::identity());
+    // 7.
+    if (engine::RawImage* icon = player->NBIcon.get())
+        if (nb->nextbotAttribute) icon->texture = nb->nextbotAttribute->Picture();
+}
+
+void NextbotsController::SwitchControllingNB() {
+    if (nextbots.empty()) return;
+    controllingNBId += 1;
+    if (controllingNBId >= static_cast<int>(nextbots.size())) controllingNBId = 0;
+    SetControllingNextbot(controllingNBId);
+    if (Player* player = Player::instance()) player->CNBSoundButton(true);
+}
+
+// ---- Room ----
+
+void NextbotsController::FixedUpdate() { Retarget(); }
+
+void NextbotsController::Retarget() {
+    NextbotsRoomMenu* room = NextbotsRoomMenu::instance();
+    if (!room || !room->isMultiplayer || !room->isOwner || room->usersInRoom.empty()) return;
+    _chooseTargetTime += world().time().fixedDeltaTime;
+    if (!(_chooseTargetTime > chooseTargetTime)) return;
+    _chooseTargetTime = 0.0f;
+    if (nextbots.size() == 1 && nextbots.front() && nextbots.front()->isControlling()) return;
+    std::vector<MultiplayerAvatar*> alive = room->GetAliveUsers();
+    NextbotAvatarSeam& seam = NextbotAvatarSeam::Of(world());
+    if (alive.empty() || !seam.transformOf) return;
+    engine::Random& rng = world().random();
+    for (auto& ref : nextbots) {
+        Nextbot* nb = ref.get();
+        if (!nb || nb->isControlling()) continue;
+        if (alive.size() == 1) {
+            nb->SetTarget(seam.transformOf(*alive.front()));
+        } else if (rng.Range(0, 2) == 0) {
+            const int i = rng.Range(0, static_cast<int>(alive.size()));
+            nb->SetTarget(seam.transformOf(*alive[static_cast<std::size_t>(i)]));
+        }
+    }
+}
+
+void NextbotsController::SyncNextbots() {
+    if (!Online().owner) return;
+    for (auto& ref : nextbots)
+        if (Nextbot* nb = ref.get()) nb->BroadcastNextbotId(nb->nextbotId);
+}
+
+void NextbotsController::JoinedRoom() {
+    DeleteAll();
+    const OnlineState state = Online();
+    if (state.owner)
+        LoadAll();
+    else
+        Broadcast("SyncNextbots");
+    _chooseTargetTime = chooseTargetTime;
+    if (isControllingNextbot && state.owner && !NextbotsManager::nbsInGame(world()).empty())
+        StartCoroutine(WaitNextbotLoaded());
+}
+
+engine::Routine NextbotsController::WaitNextbotLoaded() {
+    NextbotAvatarSeam& seam = NextbotAvatarSeam::Of(world());
+    while (nextbots.empty() || !seam.localAvatar || !seam.localAvatar()) co_await engine::NextFrame{};
+    SetControllingNextbot(0);
+    for (auto& ref : nextbots)
+        if (Nextbot* nb = ref.get()) nb->SetTarget(nullptr);
+    Player* player = Player::instance();
+    if (player) {
+        if (PlayerSeams::GameMode(world()) != 1)
+            if (JoystickController* joystick = player->scr_JoystickController.get())
+                for (std::size_t i = 0; i < 2 && i < joystick->button.size(); ++i)
+                    if (engine::Image* b = joystick->button[i].get()) b->gameObject().SetActive(false);
+        SetActive(player->healthPanel.get(), false);
+        SetActive(player->switchNextbot.get(), nextbots.size() >= 2);
+        if (engine::Image* sound = player->toggleSoundNextbot.get()) sound->gameObject().SetActive(true);
+        if (engine::RawImage* icon = player->NBIcon.get()) icon->gameObject().SetActive(true);
+        player->AddNoise(0.0f);
+    }
+    if (Timer* timer = Timer::instance()) timer->ResetTimer(true);
+    if (MultiplayerAvatar* local = seam.localAvatar())
+        if (seam.setControlling) seam.setControlling(*local, true);
+}
+
+void NextbotsController::OtherJoinedRoom() {
+    if (!isControllingNextbot) return;
+    NextbotAvatarSeam& seam = NextbotAvatarSeam::Of(world());
+    if (!seam.localAvatar || !seam.broadcastControlling) return;
+    if (MultiplayerAvatar* local = seam.localAvatar()) seam.broadcastControlling(*local);
+}
+
+void NextbotsController::LeftRoom() {
+    world().log().Info("Me Left room ");
+    DeleteAll();
+    LoadAll();
+}
+
+}  // namespace game

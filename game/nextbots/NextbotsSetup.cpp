@@ -1,0 +1,170 @@
+#include "game/nextbots/NextbotsSetup.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Billboard.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/nextbots/Nextbot.h"
+#include "game/nextbots/NextbotContent.h"
+#include "game/nextbots/NextbotsController.h"
+#include "game/nextbots/NextbotsManager.h"
+#include "game/nextbots/ScreenNoise.h"
+#include "game/player/PlayerController.h"
+#include "game/scenes/Content.h"
+
+namespace game {
+
+namespace {
+
+// Loud up close, falling off quickly at first and then slowly to silence at the range, so a
+// nextbot is heard growing as it closes in.
+engine::AnimationCurve NextbotRolloff() {
+    return engine::AnimationCurve({engine::Keyframe(0.0f, 1.0f, 0.0f, -3.0f), engine::Keyframe(0.2f, 0.55f, -2.0f, -2.0f),
+                                   engine::Keyframe(0.6f, 0.15f, -0.6f, -0.6f), engine::Keyframe(1.0f, 0.0f, -0.2f, 0.0f)});
+}
+
+}  // namespace
+
+engine::Prefab MakeNextbotPrefab(engine::World& world, NextbotsManager* manager, bool networked) {
+    engine::Ref<NextbotsManager> content(manager);
+    engine::World* w = &world;
+    return engine::Prefab{networked ? NextbotsController::kMultiplayerPrefabName : "Nextbot",
+                          [w, content](engine::GameObject& go) {
+                              // Our own rays (sight) must not stop on nextbots.
+                              go.SetLayer(engine::Layers::IgnoreRaycast);
+                              auto* agent = go.AddComponent<engine::NavMeshAgent>();
+                              agent->radius = 0.5f;
+                              agent->height = 2.0f;
+                              agent->stoppingDistance = 0.0f;
+                              agent->autoBraking = false;
+                              agent->updateRotation = false;  // the chase step faces the target
+
+                              auto* sound = go.AddComponent<engine::AudioSource>();
+                              sound->playOnAwake = false;
+                              sound->loop = true;
+                              sound->spatialBlend = 1.0f;
+                              sound->minDistance = 1.0f;
+                              sound->rolloffMode = engine::AudioRolloffMode::Custom;
+                              sound->customRolloffCurve = NextbotRolloff();
+
+                              engine::GameObject* picture = w->CreateGameObject("Picture", &go.transform());
+                              picture->SetLayer(engine::Layers::IgnoreRaycast);
+                              picture->transform().SetLocalPosition({0.0f, 1.3f, 0.0f});
+                              auto* billboard = picture->AddComponent<engine::Billboard>();
+                              billboard->size = {2.6f, 2.6f};
+
+                              auto* nb = go.AddComponent<Nextbot>();
+                              nb->nma = agent;
+                              nb->ad = sound;
+                              nb->meshRenderers.emplace_back(billboard);
+                              nb->nextbotsManager = content;
+                              nb->killDistance = 2.0f;
+                              nb->stopTime = 1.0f;
+                              nb->multiplayerWaitTime = 3.0f;
+                          }};
+}
+
+void SetUpNextbots(MapSceneContext& ctx) {
+    engine::World& world = ctx.world;
+    const std::string root = world.Statics<ContentSettings>().root;
+    NextbotContent& content = LoadNextbotContent(world, root.empty() ? std::string(".") : root);
+
+    engine::GameObject* go = world.CreateGameObject("Nextbots controller");
+    auto* manager = go->AddComponent<NextbotsManager>();
+    ApplyNextbotContent(content, *manager);
+    auto* controller = go->AddComponent<NextbotsController>();
+    controller->nextbotPrefab = MakeNextbotPrefab(world, manager, false);
+    controller->nextbotMultiplayerPrefab = MakeNextbotPrefab(world, manager, true);
+    controller->playerController = PlayerController::instance();
+
+    // The respawn points are copies of the map's markers, so the controller owns their parent.
+    engine::GameObject* points = world.CreateGameObject("NextbotRespawnPoints", &go->transform());
+    int n = 0;
+    for (engine::GameObject* marker : ctx.Markers("NextbotRespawnPoints")) {
+        if (!marker) continue;
+        engine::GameObject* p = world.CreateGameObject("Point " + std::to_string(n++), &points->transform());
+        p->transform().SetPosition(marker->transform().position());
+    }
+    if (n == 0) world.log().Warning("Map " + ctx.sceneName + " has no nextbot respawn points");
+    controller->respawnPointsObject = &points->transform();
+}
+
+void SetUpNoise(MapSceneContext& ctx) {
+    engine::World& world = ctx.world;
+    engine::GameObject* go = world.CreateGameObject("Noise", ctx.canvas ? &ctx.canvas->transform() : nullptr);
+    auto* rect = go->AddComponent<engine::RectTransform>();
+    rect->Stretch();
+    auto* image = go->AddComponent<engine::RawImage>();
+    image->raycastTarget = false;
+    image->color = engine::Color(1.0f, 1.0f, 1.0f, 0.0f);
+    auto* noise = go->AddComponent<ScreenNoise>();
+    noise->image = image;
+
+    const std::filesystem::path dir = ContentPath(world, "pictures/noise");
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".png") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files)
+        if (auto t = engine::Texture::Load(f.string(), &world.log())) noise->gif.push_back(std::move(t));
+    if (noise->gif.empty()) world.log().Warning("No noise frames in " + dir.string() + "; the overlay only fades");
+    else image->texture = noise->gif.front();
+}
+
+bool ParseNextbotsOption(engine::World& world, const std::string& list, std::string& error) {
+    std::vector<NBInGame> parsed;
+    auto parseInt = [](std::string_view s, int& out) {
+        if (s.empty()) return false;
+        const char* end = s.data() + s.size();
+        auto [ptr, ec] = std::from_chars(s.data(), end, out);
+        return ec == std::errc() && ptr == end;
+    };
+    std::string_view rest(list);
+    if (rest.empty()) {
+        error = "--nextbots needs ID:COUNT pairs separated by commas, as 0:1,2:3";
+        return false;
+    }
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view item = rest.substr(0, comma);
+        const std::size_t colon = item.find(':');
+        int id = 0, count = 0;
+        if (colon == std::string_view::npos || !parseInt(item.substr(0, colon), id) ||
+            !parseInt(item.substr(colon + 1), count)) {
+            error = "--nextbots: \"" + std::string(item) + "\" is not ID:COUNT (two whole numbers, as 2:3)";
+            return false;
+        }
+        if (count < 1 || count > 1000) {
+            error = "--nextbots: the count of id " + std::to_string(id) + " must be from 1 to 1000";
+            return false;
+        }
+        auto same = std::find_if(parsed.begin(), parsed.end(), [id](const NBInGame& e) { return e.id == id; });
+        if (same != parsed.end()) {
+            if (same->count + count > 1000) {
+                error = "--nextbots: the count of id " + std::to_string(id) + " must be from 1 to 1000";
+                return false;
+            }
+            same->count += count;
+        } else {
+            NBInGame e = NBInGame::New(id);
+            e.count = count;
+            parsed.push_back(e);
+        }
+        if (comma == std::string_view::npos) break;
+        rest = rest.substr(comma + 1);
+    }
+    NextbotsManager::nbsInGame(world) = std::move(parsed);
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,228 @@
+#include "game/player/Player.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/nextbots/Nextbot.h"
+#include "game/nextbots/ScreenNoise.h"
+#include "game/player/JoystickController.h"
+#include "game/player/PlayerCameraTransform.h"
+#include "game/player/PlayerConsoleLine.h"
+#include "game/player/PlayerHeadBob.h"
+#include "game/player/PlayerSeams.h"
+#include "game/player/PlayerSounds.h"
+
+namespace game {
+
+using engine::Vector3;
+
+Player* Player::instance() {
+    engine::World* w = engine::World::Current();
+    return w ? w->Singleton<Player>("Player") : nullptr;
+}
+
+void Player::Start() {
+    world().SetSingleton(this);
+    playerSounds = GetComponent<PlayerSounds>();
+    scr_PlayerHeadBob = GetComponent<PlayerHeadBob>();
+    if (engine::GameObject* bar = staminaBar.get()) {
+        staminaRect = bar->GetComponent<engine::RectTransform>();
+        staminaImage = bar->GetComponent<engine::Image>();
+    }
+    lastPosition = transform().position();
+    if (engine::Component* l = localization.get()) l->CallMethod("Setlocalization");
+}
+
+// ---- IJoystickContrillable ----
+
+void Player::UpButton(bool status) { isJumping = status; }
+
+void Player::MiddleButton() {
+    isCrouch = false;
+    float height = 10.0f * playerRadius;
+    if (auto* cc = playerCharacterController.get()) {
+        cc->height = height;
+        cc->center = Vector3{0, height / 2.0f, 0};
+    }
+    SetCameraBase(height * cameraHeight);
+    onCrouch(false);
+}
+
+void Player::DownButton(float force) {
+    if (force == 0.0f) return;
+    if (IsControlling() && PlayerSeams::GameMode(world()) != 1) return;
+    isCrouch = true;
+    SetCameraBase(2.0f * playerRadius);
+    float height = 3.0f * playerRadius;
+    if (auto* cc = playerCharacterController.get()) {
+        cc->height = height;
+        cc->center = Vector3{0, height / 2.0f, 0};
+    }
+    onCrouch(true);
+}
+
+void Player::SpeedUpButton(bool isSpeedUp) { isRuning = isSpeedUp; }
+
+void Player::LinkJoyStick(JoystickController* joystick) {
+    scr_JoystickController = joystick;
+    if (joystick) isRuning = joystick->isSpeedUpButton;
+}
+
+void Player::Move(float x, float z, float speed) {
+    moveX = x;
+    moveZ = z;
+    willSpeed = speed;
+}
+
+// ---- IPlayer ----
+
+void Player::Kick(Vector3 force) { flyingVelocity = force * world().time().deltaTime(); }
+
+void Player::Hurt(int hurt, int cooldown) {
+    if (hurtTime != 0 || healthBar.value == 0) return;
+    _hitTime = hitTime;
+    if (auto* s = playerSounds.get()) s->PlayPlayerClip("Hurt", 1.0f);
+    this->hurtTime = cooldown;
+    if (!godMode) healthBar.AddValue(-hurt);
+    // Raised after the damage, with the health the player is left with, like Heal and Kill.
+    onHealthChanged(healthBar.value);
+}
+
+void Player::AddNoise(float noise) { ScreenNoise::AddNoise(noise); }
+
+void Player::Shake(Vector3 force) {
+    if (auto* mount = camPos.get()) mount->Shake(force);
+}
+
+// ---- Health, bars and life ----
+
+void Player::Heal(int heal) {
+    healthBar.AddValue(heal);
+    onHealthChanged(healthBar.value);
+}
+
+void Player::Eat(int eat) {
+    if (famineEnabled) famineBar.AddValue(eat);
+}
+
+void Player::Drink(int drink) {
+    if (thirstEnabled) thirstBar.AddValue(drink);
+}
+
+void Player::Kill() {
+    healthBar.AddValue(-999);
+    if (auto* s = playerSounds.get()) s->PlayPlayerClip("Hurt", 1.0f);
+    onHealthChanged(0);
+}
+
+void Player::Respawn() {
+    healthBar.SetValue(kFullHealth);
+    isDeath = false;
+    hurtTime = kRespawnProtectionSteps;
+    onRespawn();
+}
+
+void Player::UpdateStaminaBar() {
+    if (auto* r = staminaRect.get()) {
+        r->anchorMin = {0.5f - stamina / 2.0f, 0.0f};
+        r->anchorMax = {0.5f + stamina / 2.0f, 1.0f};
+    }
+}
+
+void Player::DecreaseStamina() {
+    if (infinityStamina || IsControlling() || stamina <= 0.0f || (!isGrounded && !isJumping)) return;
+    stamina += cleanSpeed * world().time().fixedDeltaTime * -0.05f;
+    UpdateStaminaBar();
+    if (auto* img = staminaImage.get()) img->SetEnabled(true);
+}
+
+void Player::IncreaseStamina() {
+    if (infinityStamina || IsControlling()) return;
+    if (stamina >= 1.0f) {
+        if (auto* img = staminaImage.get()) img->SetEnabled(false);
+        return;
+    }
+    stamina += world().time().fixedDeltaTime * (willSpeed == 0.0f ? 0.4f : 0.2f);
+    UpdateStaminaBar();
+}
+
+void Player::OnFall() {
+    if (fallVectorSpeed > 6.0f) {
+        if (auto* s = playerSounds.get()) s->PlayFallClip();
+        onFall();
+    }
+    fallVectorSpeed = 0.0f;
+}
+
+// ---- Position, speed and flags ----
+
+void Player::Teleport(Vector3 pos, float rotY) {
+    auto* cc = playerCharacterController.get();
+    if (cc) cc->SetEnabled(false);
+    transform().SetPositionAndRotation(pos, engine::Quaternion::Euler(0, rotY, 0));
+    if (cc) cc->SetEnabled(true);
+}
+
+void Player::SetPlayerSpeed(float value) {
+    speedMultiplier = value;
+    if (auto* bob = scr_PlayerHeadBob.get()) bob->animationSpeedMultiplier = (1.0f - viscosityMultiplier) * value;
+}
+
+void Player::ChangeMass(float weight) {
+    playerRadius = weight / 75.0f * 0.17f;
+    SetCameraBase(cameraHeight * 10.0f * playerRadius);
+}
+
+void Player::SetCameraBase(float y) {
+    if (auto* bob = scr_PlayerHeadBob.get()) bob->startBobVertical = y;
+    if (auto* mount = camPos.get()) mount->localPosition = Vector3{0, y, 0};
+}
+
+// ---- Interface controls ----
+
+void Player::ToggleFL(bool value) { onFLToggle(value); }
+
+void Player::ToggleCNBSound() {
+    engine::GameObject* go = controlableNextbot.get();
+    Nextbot* nb = go ? go->GetComponent<Nextbot>() : nullptr;
+    if (!nb) return;  // playing as a person: there is no nextbot sound to switch
+    nb->RemoteToggleSound();
+    engine::AudioSource* ad = nb->ad.get();
+    CNBSoundButton(ad && ad->enabled());
+}
+
+void Player::CNBSoundButton(bool adEnabled) {
+    engine::Image* img = toggleSoundNextbot.get();
+    if (!img) return;
+    img->sprite = toggleSoundNextbotSprite[adEnabled ? 1 : 0];
+    if (JoystickController* j = JoystickController::instance())
+        img->color = adEnabled ? j->enabledButtonColor : j->disabledButtonColor;
+}
+
+void Player::SetVoice(bool on) {
+    auto& seams = PlayerSeams::Of(world());
+    if (seams.localVoice) seams.localVoice(on);
+}
+
+void Player::EnableMicro(bool m) {
+    JoystickController* j = JoystickController::instance();
+    if (m) {
+        SetVoice(true);
+        microTime = 0.0f;
+        if (auto* img = microImage.get(); img && j) img->color = j->enabledButtonColor;
+    } else {
+        microTime = kMicroHold;
+    }
+}
+
+void Player::printConsole(const std::string& text) {
+    if (auto* a = consoleA.get()) a->SetTrigger("output");
+    if (auto* t = consoleT.get()) t->text = text;
+}
+
+}  // namespace game

@@ -1,0 +1,170 @@
+#include "game/player/PlayerController.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "game/nextbots/ScreenNoise.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerCamera.h"
+#include "game/world/Timer.h"
+
+namespace game {
+
+namespace {
+// Summed frame times drift by a few millionths from the exact total; the countdown ends
+// once what is left is below this.
+constexpr float kCountdownSlack = 1e-4f;
+}  // namespace
+
+PlayerController::PlayerController() = default;
+
+PlayerController* PlayerController::instance() {
+    engine::World* world = engine::World::Current();
+    return world ? world->Singleton<PlayerController>("Player Controller") : nullptr;
+}
+
+void PlayerController::Start() {
+    world().SetSingleton(this);
+
+    Player* player = Player::instance();
+    if (player) {
+        player->onDeath.Subscribe([this] { OnDeath(); }, this);
+        subscribed = true;
+    } else {
+        world().log().Warning("PlayerController: no player in the scene, deaths are not followed");
+    }
+
+    respawnPoints.clear();
+    if (engine::Transform* points = respawnPointsObject.get())
+        for (engine::Transform* child : points->children()) respawnPoints.emplace_back(child);
+    TeleportPlayerRandom();
+
+    if (IInterstitialAd* ad = interstitialAdManager.get()) ad->LoadInterstitialAd();
+
+    if (engine::Camera* camera = dollCamera.get())
+        if (PlayerCamera* playerCamera = PlayerCamera::instance())
+            if (engine::Camera* view = playerCamera->playerCamera.get())
+                camera->cullingMask = view->cullingMask;
+    if (engine::Light* light = dollLight.get())
+        if (engine::Light* own = playerLight.get()) light->cullingMask = own->cullingMask;
+}
+
+void PlayerController::OnDestroy() {
+    if (!subscribed) return;
+    if (Player* player = Player::instance()) player->onDeath.UnsubscribeOwner(this);
+    subscribed = false;
+}
+
+void PlayerController::Update() {
+    if (Player* player = Player::instance()) {
+        if (player->defaultSpeedMultiplier == 0.0f) {
+            player->defaultSpeedMultiplier = defaultSpeed.value();
+            player->speedMultiplier = speedMultiplier.value();
+        }
+    }
+
+    if (_respawnTime > 0.0f) {
+        _respawnTime -= world().time().frameDeltaTime;
+        if (_respawnTime <= kCountdownSlack) {
+            _respawnTime = 0.0f;
+            if (playerDeath) ShowRespawnScreen();
+        }
+    }
+}
+
+Timer* PlayerController::TheTimer() {
+    if (!timer) timer = Timer::instance();
+    return timer.get();
+}
+
+void PlayerController::ShowRespawnScreen() {
+    if (engine::GameObject* screen = respawnCanvas.get()) screen->SetActive(true);
+    if (IInterstitialAd* ad = interstitialAdManager.get()) ad->ShowAd();
+}
+
+void PlayerController::TeleportPlayerRandom() {
+    std::vector<engine::Transform*> live;
+    for (const auto& point : respawnPoints)
+        if (engine::Transform* t = point.get()) live.push_back(t);
+    Player* player = Player::instance();
+    if (live.empty()) {
+        world().log().Warning("PlayerController: no respawn points, the player keeps its place");
+    } else if (player) {
+        int index = world().random().Range(0, static_cast<int>(live.size()));
+        player->Teleport(live[static_cast<std::size_t>(index)]->position(), 0.0f);
+    }
+    ScreenNoise::AddNoise(0.0f);
+}
+
+void PlayerController::OnActivateObjects(bool status) {
+    for (const auto& object : activateObjects)
+        if (engine::GameObject* go = object.get()) go->SetActive(status);
+    for (const auto& object : disactivateObjects)
+        if (engine::GameObject* go = object.get()) go->SetActive(!status);
+}
+
+void PlayerController::OnDeath() {
+    if (playerDeath) return;
+    playerDeath = true;
+    OnActivateObjects(false);
+
+    engine::GameObject* doll = playerRigdoll.get();
+    if (doll) {
+        if (Player* player = Player::instance())
+            doll->transform().SetPositionAndRotation(player->transform().position(),
+                                                     player->transform().rotation());
+        if (auto* sound = doll->GetComponent<engine::AudioSource>()) sound->Play();
+    }
+
+    _respawnTime = respawnTime;
+
+    if (engine::Light* light = dollLight.get()) {
+        engine::Light* own = playerLight.get();
+        // The living view is already hidden here: ask the light itself, not its hierarchy.
+        light->SetEnabled(own && own->enabled() && own->gameObject().activeSelf());
+    }
+
+    if (engine::Rigidbody* body = dollRig.get()) {
+        // The doll is reused: a throw starts from rest.
+        body->SetVelocity({0.0f, 0.0f, 0.0f});
+        body->SetAngularVelocity({0.0f, 0.0f, 0.0f});
+        const float force = std::isfinite(explosionForce) ? std::fabs(explosionForce) : 0.0f;
+        engine::Random& random = world().random();
+        const float x = random.Range(-force, force);
+        const float y = random.Range(0.0f, force);
+        const float z = random.Range(-force, force);
+        body->AddForce({x, y, z}, engine::ForceMode::Force);
+    }
+
+    if (Timer* clock = TheTimer()) clock->isWork = false;
+
+    // Without a countdown the screen would never appear.
+    if (!(respawnTime > 0.0f)) {
+        _respawnTime = 0.0f;
+        ShowRespawnScreen();
+    }
+}
+
+void PlayerController::RespawnPlayer() {
+    if (!playerDeath) return;
+    playerDeath = false;
+    _respawnTime = 0.0f;
+    OnActivateObjects(true);
+    if (engine::GameObject* screen = respawnCanvas.get()) screen->SetActive(false);
+    if (Player* player = Player::instance()) player->Respawn();
+    TeleportPlayerRandom();
+    if (Timer* clock = TheTimer()) {
+        clock->ResetTimer(true);
+        clock->isWork = true;
+    }
+    ScreenNoise::AddNoise(0.0f);
+}
+
+}  // namespace game

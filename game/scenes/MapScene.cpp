@@ -1,0 +1,70 @@
+#include "game/scenes/MapScene.h"
+
+#include "engine/map/MapLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/scenes/Content.h"
+#include "game/scenes/FreeLookCamera.h"
+#include "game/scenes/MapSceneContext.h"
+#include "game/scenes/Scenes.h"
+
+namespace game {
+namespace {
+
+engine::GameObject* MakeCanvas(engine::World& world) {
+    engine::GameObject* canvas = world.CreateGameObject("Canvas");
+    canvas->SetLayer(5);
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1280, 720};
+    scaler->matchWidthOrHeight = 1.0f;
+    return canvas;
+}
+
+void MakeSun(engine::World& world) {
+    engine::GameObject* sun = world.CreateGameObject("Directional Light");
+    auto* light = sun->AddComponent<engine::Light>();
+    light->type = engine::Light::Directional;
+    light->intensity = 1.0f;
+    sun->transform().SetRotation(engine::Quaternion::Euler(50, -30, 0));
+}
+
+// Stands in for the player while a scene has none, so the map can be looked at.
+void MakeFreeCamera(MapSceneContext& ctx) {
+    engine::GameObject* cam = ctx.world.CreateGameObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<engine::Camera>();
+    cam->AddComponent<FreeLookCamera>();
+    const auto& spawns = ctx.Markers("RespawnPoints");
+    engine::Vector3 at = spawns.empty() ? engine::Vector3{0, 1.6f, 0} : spawns[0]->transform().position();
+    cam->transform().SetPosition(at + engine::Vector3{0, 1.5f, 0});
+}
+
+}  // namespace
+
+const std::vector<std::string>& MapSceneNames() {
+    static const std::vector<std::string> names{"Yard", "Building", "Maze"};
+    return names;
+}
+
+void BuildMapScene(engine::World& world, const std::string& name) {
+    engine::MapLoadResult map;
+    engine::GameObject* root = engine::MapLoader::Load(world, ContentPath(world, "maps/" + name + ".gltf"), map);
+    if (!root) {
+        // The loader has logged why; the player goes back to where the game starts.
+        world.scenes().LoadScene(FirstSceneName());
+        return;
+    }
+    MapSceneContext ctx{world, name};
+    ctx.mapRoot = root;
+    for (const auto& [group, markers] : map.groups) ctx.markers[group] = markers.markers;
+    MakeSun(world);
+    ctx.canvas = MakeCanvas(world);
+    MakeFreeCamera(ctx);
+}
+
+}  // namespace game

@@ -1,0 +1,97 @@
+// Under a virtual X server the real backend draws the UI where its rectangles say.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Display.h"
+#include "engine/render/Texture.h"
+#include "engine/render/VirtualDisplay.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
+#include "engine/ui/UiFonts.h"
+#include "engine/ui/UiSystem.h"
+
+using namespace engine;
+
+namespace {
+
+struct Frame {
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    // A pixel by screen position (origin bottom-left), as r, g, b.
+    Color At(int x, int yUp) const {
+        int row = h - 1 - yUp;
+        const unsigned char* p = &rgba[(static_cast<std::size_t>(row) * w + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+    }
+};
+
+bool Near(Color a, Color b) {
+    return std::abs(a.r - b.r) < 0.05f && std::abs(a.g - b.g) < 0.05f && std::abs(a.b - b.b) < 0.05f;
+}
+
+TEST(UiRealDraw, PanelsPicturesAndTextLandWhereTheirRectsSay) {
+    VirtualDisplay xvfb;
+    if (!xvfb.Start(640, 480)) GTEST_SKIP() << xvfb.error();
+    WorldOptions options;
+    options.headless = false;
+    options.echoLogToStderr = false;
+    World world(options);
+    WorldScope scope(world);
+    Display& display = world.Service<Display>();
+    DisplayOptions window;
+    window.width = 640;
+    window.height = 480;
+    window.vsync = false;
+    window.resizable = false;
+    if (!display.Open(window) || !display.IsReal()) GTEST_SKIP() << "no GL window under Xvfb";
+
+    Canvas* canvas = ui::CreateCanvas(world, "Canvas");
+    Image* panel = ui::CreateImage(canvas->gameObject(), "Panel", Color::red());
+    ui::Place(*panel->rectTransform(), {0, 0}, {0, 0}, {100, 100}, {200, 100}, {0, 0});
+    // A picture whose top row is green and bottom row blue: it must not come out upside down.
+    RawImage* picture = ui::CreateRawImage(canvas->gameObject(), "Picture");
+    ui::Place(*picture->rectTransform(), {0, 0}, {0, 0}, {400, 100}, {100, 100}, {0, 0});
+    std::vector<std::uint8_t> pixels;
+    for (int row = 0; row < 8; ++row)
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t g = row < 4 ? 255 : 0;
+            pixels.insert(pixels.end(), {0, g, static_cast<std::uint8_t>(255 - g), 255});
+        }
+    picture->texture = Texture::FromPixels(4, 8, pixels);
+    Text* label = ui::CreateText(canvas->gameObject(), "Label", "Грати 开始 게임", 32);
+    ui::Place(*label->rectTransform(), {0, 0}, {0, 0}, {100, 300}, {400, 60}, {0, 0});
+    label->color = Color::white();
+
+    world.RunFrames(2);
+    ASSERT_TRUE(world.Service<UiSystem>().IsReal());
+    Frame f;
+    ASSERT_TRUE(display.ReadPixels(f.rgba, f.w, f.h));
+    ASSERT_EQ(f.w, 640);
+    ASSERT_EQ(f.h, 480);
+
+    EXPECT_TRUE(Near(f.At(105, 105), Color::red()));
+    EXPECT_TRUE(Near(f.At(295, 195), Color::red()));
+    EXPECT_FALSE(Near(f.At(95, 150), Color::red()));   // just left of the panel
+    EXPECT_FALSE(Near(f.At(150, 205), Color::red()));  // just above it
+    EXPECT_TRUE(Near(f.At(450, 180), Color::green())) << f.At(450, 180).ToHtmlRGB();
+    EXPECT_TRUE(Near(f.At(450, 120), Color::blue())) << f.At(450, 120).ToHtmlRGB();
+
+    int lit = 0;
+    for (int y = 300; y < 360; ++y)
+        for (int x = 100; x < 500; ++x)
+            if (f.At(x, y).r > 0.7f && f.At(x, y).b > 0.7f) ++lit;
+    EXPECT_GT(lit, 200) << "the label drew no glyphs";
+    if (std::filesystem::exists(UiFonts::CjkFontPath)) {
+        // With fonts installed every character is a real glyph, not the fallback '?'.
+        EXPECT_FALSE(world.log().Contains("not found"));
+    }
+    display.Close();
+}
+
+}  // namespace
