@@ -1,10 +1,16 @@
 #include "apps/nextbots/ScriptBindings.h"
 
+#include <iostream>
+
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTester.h"
+#include "game/nextbots/NextbotsSetup.h"
+#include "game/nextbots/NextbotsSetup.h"
+
+#include <iostream>
 
 namespace game {
 
@@ -49,7 +55,13 @@ engine::ScriptHooks MakeScriptHooks(engine::World& world) {
     return hooks;
 }
 
-bool ApplyStartOptions(engine::World&, const engine::CommandLine&) {
+bool ApplyStartOptions(engine::World& world, const engine::CommandLine& options) {
+    if (options.nextbots.empty()) return true;
+    std::string error;
+    if (!ParseNextbotsOption(world, options.nextbots, error)) {
+        std::cerr << "nextbots: " << error << "\n";
+        return false;
+    }
     return true;
 }
 

@@ -8,11 +8,23 @@
 
 namespace engine::gltf_axes {
 
-inline Vector3 PointToEngine(Vector3 p) { return {-p.x, p.y, p.z}; }
-inline Vector3 PointToGltf(Vector3 p) { return {-p.x, p.y, p.z}; }
-inline Quaternion RotationToEngine(Quaternion q) { return {q.x, -q.y, -q.z, q.w}; }
-inline Quaternion RotationToGltf(Quaternion q) { return {q.x, -q.y, -q.z, q.w}; }
-inline Vector2 UvToEngine(Vector2 uv) { return {uv.x, 1.0f - uv.y}; }
-inline Vector2 UvToGltf(Vector2 uv) { return {uv.x, 1.0f - uv.y}; }
+inline Vector3 PointToEngine(Vector3 p) {
+    return {-p.x, p.y, p.z};
+}
+inline Vector3 PointToGltf(Vector3 p) {
+    return {-p.x, p.y, p.z};
+}
+inline Quaternion RotationToEngine(Quaternion q) {
+    return {q.x, -q.y, -q.z, q.w};
+}
+inline Quaternion RotationToGltf(Quaternion q) {
+    return {q.x, -q.y, -q.z, q.w};
+}
+inline Vector2 UvToEngine(Vector2 uv) {
+    return {uv.x, 1.0f - uv.y};
+}
+inline Vector2 UvToGltf(Vector2 uv) {
+    return {uv.x, 1.0f - uv.y};
+}
 
 }  // namespace engine::gltf_axes

@@ -39,7 +39,9 @@ bool SandboxExists(const std::string& file, void* user) {
     return Inside(*static_cast<Sandbox*>(user), file, p) && fs::is_regular_file(p, ec);
 }
 
-std::string SandboxExpand(const std::string& file, void*) { return file; }
+std::string SandboxExpand(const std::string& file, void*) {
+    return file;
+}
 
 bool SandboxRead(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* user) {
     fs::path p;
@@ -73,7 +75,9 @@ bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int
     return true;
 }
 
-bool Finite(double v) { return std::isfinite(v); }
+bool Finite(double v) {
+    return std::isfinite(v);
+}
 
 std::optional<Color> ParseColor(const tinygltf::Value& v) {
     if (v.IsString()) return Color::ParseHtml(v.Get<std::string>());
@@ -117,7 +121,8 @@ public:
         const tinygltf::Scene* scene = nullptr;
         if (!model.scenes.empty()) {
             int s = model.defaultScene >= 0 ? model.defaultScene : 0;
-            if (s >= static_cast<int>(model.scenes.size())) return Fail(error, "the default scene does not exist");
+            if (s >= static_cast<int>(model.scenes.size()))
+                return Fail(error, "the default scene does not exist");
             scene = &model.scenes[static_cast<size_t>(s)];
         }
         std::vector<int> roots;
@@ -134,7 +139,8 @@ public:
             doc.roots.push_back(idx);
         }
         const tinygltf::Value* extras = &scene->extras;
-        if (!extras->IsObject() && roots.size() == 1) extras = &model.nodes[static_cast<size_t>(roots[0])].extras;
+        if (!extras->IsObject() && roots.size() == 1)
+            extras = &model.nodes[static_cast<size_t>(roots[0])].extras;
         return ReadSettings(*extras, error);
     }
 
@@ -151,11 +157,12 @@ private:
             const auto& f = m.pbrMetallicRoughness.baseColorFactor;
             if (f.size() == 4) {
                 for (double v : f)
-                    if (!Finite(v)) return Fail(error, "material '" + m.name + "' has a colour that is not a number");
+                    if (!Finite(v))
+                        return Fail(error, "material '" + m.name + "' has a colour that is not a number");
                 bool isDefault = f[0] == 1 && f[1] == 1 && f[2] == 1 && f[3] == 1;
                 if (!isDefault)
-                    mat.color = Color{static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]),
-                                      static_cast<float>(f[3])};
+                    mat.color = Color{static_cast<float>(f[0]), static_cast<float>(f[1]),
+                                      static_cast<float>(f[2]), static_cast<float>(f[3])};
             }
             int tex = m.pbrMetallicRoughness.baseColorTexture.index;
             if (tex >= 0) {
@@ -163,7 +170,8 @@ private:
                     return Fail(error, "material '" + m.name + "' names a texture that does not exist");
                 int src = model.textures[static_cast<size_t>(tex)].source;
                 if (src >= static_cast<int>(model.images.size()))
-                    return Fail(error, "texture " + std::to_string(tex) + " names an image that does not exist");
+                    return Fail(error,
+                                "texture " + std::to_string(tex) + " names an image that does not exist");
                 if (src >= 0) {
                     const std::string& uri = model.images[static_cast<size_t>(src)].uri;
                     mat.texturePath = ResolveInside(folder, uri);
@@ -182,9 +190,11 @@ private:
     bool Access(int accessorIndex, const char* what, int wantType, const unsigned char*& data, size_t& stride,
                 size_t& count, int& componentType, std::string& error) {
         if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size()))
-            return Fail(error, std::string(what) + " accessor " + std::to_string(accessorIndex) + " does not exist");
+            return Fail(error,
+                        std::string(what) + " accessor " + std::to_string(accessorIndex) + " does not exist");
         const tinygltf::Accessor& a = model.accessors[static_cast<size_t>(accessorIndex)];
-        if (a.sparse.isSparse) return Fail(error, std::string(what) + " uses a sparse accessor (not supported)");
+        if (a.sparse.isSparse)
+            return Fail(error, std::string(what) + " uses a sparse accessor (not supported)");
         if (a.type != wantType) return Fail(error, std::string(what) + " accessor has the wrong type");
         if (a.bufferView < 0 || a.bufferView >= static_cast<int>(model.bufferViews.size()))
             return Fail(error, std::string(what) + " accessor has no buffer view");
@@ -194,7 +204,8 @@ private:
         const tinygltf::Buffer& b = model.buffers[static_cast<size_t>(v.buffer)];
         int compSize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
         int comps = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
-        if (compSize <= 0 || comps <= 0) return Fail(error, std::string(what) + " accessor has an unknown format");
+        if (compSize <= 0 || comps <= 0)
+            return Fail(error, std::string(what) + " accessor has an unknown format");
         size_t elem = static_cast<size_t>(compSize) * static_cast<size_t>(comps);
         stride = v.byteStride ? v.byteStride : elem;
         if (stride < elem) return Fail(error, std::string(what) + " buffer view stride is too small");
@@ -202,8 +213,10 @@ private:
         if (count == 0) return Fail(error, std::string(what) + " accessor is empty");
         // Everything in size_t and checked for overflow: the numbers come from the file.
         if (v.byteOffset > b.data.size() || v.byteLength > b.data.size() - v.byteOffset)
-            return Fail(error, std::string(what) + " buffer view runs past the end of its buffer (truncated data?)");
-        if (count > (SIZE_MAX - elem) / stride) return Fail(error, std::string(what) + " accessor is too large");
+            return Fail(error,
+                        std::string(what) + " buffer view runs past the end of its buffer (truncated data?)");
+        if (count > (SIZE_MAX - elem) / stride)
+            return Fail(error, std::string(what) + " accessor is too large");
         size_t need = a.byteOffset + (count - 1) * stride + elem;
         if (a.byteOffset > v.byteLength || need > v.byteLength)
             return Fail(error, std::string(what) + " accessor runs past the end of its buffer view");
@@ -212,13 +225,14 @@ private:
         return true;
     }
 
-    bool ReadFloats(int accessor, const char* what, int type, int comps, std::vector<float>& out, size_t& count,
-                    std::string& error) {
+    bool ReadFloats(int accessor, const char* what, int type, int comps, std::vector<float>& out,
+                    size_t& count, std::string& error) {
         const unsigned char* data;
         size_t stride;
         int ct;
         if (!Access(accessor, what, type, data, stride, count, ct, error)) return false;
-        if (ct != TINYGLTF_COMPONENT_TYPE_FLOAT) return Fail(error, std::string(what) + " is not stored as floats");
+        if (ct != TINYGLTF_COMPONENT_TYPE_FLOAT)
+            return Fail(error, std::string(what) + " is not stored as floats");
         out.resize(count * static_cast<size_t>(comps));
         for (size_t i = 0; i < count; ++i) {
             std::memcpy(&out[i * comps], data + i * stride, sizeof(float) * static_cast<size_t>(comps));
@@ -232,18 +246,21 @@ private:
     bool ReadPrimitive(const tinygltf::Primitive& p, const std::string& meshName, MapPrimitiveDoc& out,
                        std::string& error) {
         auto pos = p.attributes.find("POSITION");
-        if (pos == p.attributes.end()) return Fail(error, "mesh '" + meshName + "' has a primitive without positions");
+        if (pos == p.attributes.end())
+            return Fail(error, "mesh '" + meshName + "' has a primitive without positions");
         auto mesh = std::make_shared<MeshData>();
         std::vector<float> f;
         size_t nv = 0;
         if (!ReadFloats(pos->second, "POSITION", TINYGLTF_TYPE_VEC3, 3, f, nv, error)) return false;
         if (nv > UINT32_MAX) return Fail(error, "mesh '" + meshName + "' has too many vertices");
         mesh->positions.resize(nv);
-        for (size_t i = 0; i < nv; ++i) mesh->positions[i] = axes::PointToEngine({f[i * 3], f[i * 3 + 1], f[i * 3 + 2]});
+        for (size_t i = 0; i < nv; ++i)
+            mesh->positions[i] = axes::PointToEngine({f[i * 3], f[i * 3 + 1], f[i * 3 + 2]});
         if (auto nrm = p.attributes.find("NORMAL"); nrm != p.attributes.end()) {
             size_t n = 0;
             if (!ReadFloats(nrm->second, "NORMAL", TINYGLTF_TYPE_VEC3, 3, f, n, error)) return false;
-            if (n != nv) return Fail(error, "mesh '" + meshName + "' has a normal count unlike its vertex count");
+            if (n != nv)
+                return Fail(error, "mesh '" + meshName + "' has a normal count unlike its vertex count");
             mesh->normals.resize(nv);
             for (size_t i = 0; i < nv; ++i)
                 mesh->normals[i] = axes::PointToEngine({f[i * 3], f[i * 3 + 1], f[i * 3 + 2]});
@@ -262,7 +279,8 @@ private:
             const unsigned char* data;
             size_t stride, count;
             int ct;
-            if (!Access(p.indices, "indices", TINYGLTF_TYPE_SCALAR, data, stride, count, ct, error)) return false;
+            if (!Access(p.indices, "indices", TINYGLTF_TYPE_SCALAR, data, stride, count, ct, error))
+                return false;
             mesh->indices.resize(count);
             for (size_t i = 0; i < count; ++i) {
                 const unsigned char* e = data + i * stride;
@@ -288,7 +306,8 @@ private:
         if (mesh->indices.size() % 3 != 0)
             return Fail(error, "mesh '" + meshName + "' has an index count that is not a multiple of 3");
         // Mirroring turned the winding around: swap two corners to keep the front.
-        for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) std::swap(mesh->indices[i + 1], mesh->indices[i + 2]);
+        for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3)
+            std::swap(mesh->indices[i + 1], mesh->indices[i + 2]);
         if (mesh->normals.empty()) mesh->RecalculateNormals();
         if (p.material >= static_cast<int>(doc.materials.size()))
             return Fail(error, "mesh '" + meshName + "' names a material that does not exist");
@@ -302,7 +321,8 @@ private:
             MapMeshDoc mesh;
             for (const tinygltf::Primitive& p : m.primitives) {
                 if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) {
-                    doc.warnings.push_back("mesh '" + m.name + "': a primitive that is not triangles was skipped");
+                    doc.warnings.push_back("mesh '" + m.name +
+                                           "': a primitive that is not triangles was skipped");
                     continue;
                 }
                 MapPrimitiveDoc prim;
@@ -351,7 +371,8 @@ private:
                 r = {(c2.x + c0.z) / k, (c2.y + c1.z) / k, 0.25f * k, (c0.y - c1.x) / k};
             }
         } else {
-            if (n.translation.size() == 3) t = {float(n.translation[0]), float(n.translation[1]), float(n.translation[2])};
+            if (n.translation.size() == 3)
+                t = {float(n.translation[0]), float(n.translation[1]), float(n.translation[2])};
             if (n.rotation.size() == 4)
                 r = {float(n.rotation[0]), float(n.rotation[1]), float(n.rotation[2]), float(n.rotation[3])};
             if (n.scale.size() == 3) s = {float(n.scale[0]), float(n.scale[1]), float(n.scale[2])};
@@ -365,7 +386,9 @@ private:
     void ReadExtras(const tinygltf::Value& e, MapNodeDoc& out, bool hasMesh) {
         out.collider = hasMesh ? MapColliderKind::Mesh : MapColliderKind::None;
         if (!e.IsObject()) return;
-        auto warn = [&](const std::string& what) { doc.warnings.push_back("node '" + out.name + "': " + what); };
+        auto warn = [&](const std::string& what) {
+            doc.warnings.push_back("node '" + out.name + "': " + what);
+        };
         if (e.Has("tag")) {
             if (e.Get("tag").IsString())
                 out.tag = e.Get("tag").Get<std::string>();
@@ -374,7 +397,8 @@ private:
         }
         if (e.Has("layer")) {
             const auto& l = e.Get("layer");
-            if (l.IsNumber() && Finite(l.GetNumberAsDouble()) && l.GetNumberAsDouble() >= 0 && l.GetNumberAsDouble() < 32)
+            if (l.IsNumber() && Finite(l.GetNumberAsDouble()) && l.GetNumberAsDouble() >= 0 &&
+                l.GetNumberAsDouble() < 32)
                 out.layer = static_cast<int>(l.GetNumberAsDouble());
             else
                 warn("\"layer\" is not a number from 0 to 31");
@@ -446,7 +470,8 @@ private:
             return Fail(error, "node " + std::to_string(index) + " does not exist");
         if (nodeToDoc[static_cast<size_t>(index)] != -1)
             return Fail(error, "node " + std::to_string(index) + " appears twice in the tree (a cycle?)");
-        if (depth > kMaxDepth) return Fail(error, "the node tree is deeper than " + std::to_string(kMaxDepth));
+        if (depth > kMaxDepth)
+            return Fail(error, "the node tree is deeper than " + std::to_string(kMaxDepth));
         const tinygltf::Node& n = model.nodes[static_cast<size_t>(index)];
         docIndex = static_cast<int>(doc.nodes.size());
         nodeToDoc[static_cast<size_t>(index)] = docIndex;
@@ -478,14 +503,16 @@ private:
                 if (!nav.Has(key)) return true;
                 const auto& v = nav.Get(key);
                 if (!v.IsNumber() || !Finite(v.GetNumberAsDouble()) || v.GetNumberAsDouble() < 0)
-                    return Fail(error, std::string("nav setting \"") + key + "\" is not a number of 0 or more");
+                    return Fail(error,
+                                std::string("nav setting \"") + key + "\" is not a number of 0 or more");
                 into = static_cast<float>(v.GetNumberAsDouble());
                 return true;
             };
             float tile = static_cast<float>(s.nav.tileSize);
             if (!num("agentRadius", s.nav.agentRadius) || !num("agentHeight", s.nav.agentHeight) ||
                 !num("agentMaxClimb", s.nav.agentMaxClimb) || !num("agentMaxSlope", s.nav.agentMaxSlope) ||
-                !num("cellSize", s.nav.cellSize) || !num("cellHeight", s.nav.cellHeight) || !num("tileSize", tile))
+                !num("cellSize", s.nav.cellSize) || !num("cellHeight", s.nav.cellHeight) ||
+                !num("tileSize", tile))
                 return false;
             if (tile > 4096) return Fail(error, "nav setting \"tileSize\" is too large");
             s.nav.tileSize = static_cast<int>(tile);

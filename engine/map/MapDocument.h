@@ -16,8 +16,8 @@ enum class MapColliderKind { Default, Mesh, Box, None };
 
 struct MapMaterialDoc {
     std::string name;
-    std::optional<Color> color;     // base colour factor
-    std::string texturePath;        // resolved inside the map's folder; empty for none
+    std::optional<Color> color;  // base colour factor
+    std::string texturePath;     // resolved inside the map's folder; empty for none
     bool transparent = false;
 };
 

@@ -103,8 +103,10 @@ private:
                 c->sharedMesh = p.mesh;
                 c->isTrigger = n.trigger;
             }
-            if (n.collider != MapColliderKind::None && !n.trigger && n.nav && n.collider != MapColliderKind::Box)
-                result.bakeSources.push_back(NavBakeSource::FromMesh(*p.mesh, holder->transform(), n.walkable));
+            if (n.collider != MapColliderKind::None && !n.trigger && n.nav &&
+                n.collider != MapColliderKind::Box)
+                result.bakeSources.push_back(
+                    NavBakeSource::FromMesh(*p.mesh, holder->transform(), n.walkable));
             Vector3 a = p.mesh->boundsMin(), b = p.mesh->boundsMax();
             lo = any ? Vector3::Min(lo, a) : a;
             hi = any ? Vector3::Max(hi, b) : b;

@@ -54,9 +54,9 @@ inline constexpr const char* All[] = {RespawnPoints, NextbotRespawnPoints, CoinM
 }  // namespace MapGroups
 
 struct MarkerGroup {
-    GameObject* parent = nullptr;       // the group's own object
-    std::vector<GameObject*> markers;   // its children, in file order
-    std::vector<Vector3> positions;     // their world positions when loaded
+    GameObject* parent = nullptr;      // the group's own object
+    std::vector<GameObject*> markers;  // its children, in file order
+    std::vector<Vector3> positions;    // their world positions when loaded
 };
 
 struct MapSettings {

@@ -13,12 +13,12 @@ namespace engine {
 class Transform;
 
 struct NavBakeSettings {
-    float agentRadius = 0.5f;    // metres kept free from walls
-    float agentHeight = 2.0f;    // headroom needed to pass
-    float agentMaxClimb = 0.4f;  // highest step walked up without a ramp
+    float agentRadius = 0.5f;     // metres kept free from walls
+    float agentHeight = 2.0f;     // headroom needed to pass
+    float agentMaxClimb = 0.4f;   // highest step walked up without a ramp
     float agentMaxSlope = 45.0f;  // degrees
-    float cellSize = 0.2f;       // voxel size on the ground plane
-    float cellHeight = 0.1f;     // voxel size upwards
+    float cellSize = 0.2f;        // voxel size on the ground plane
+    float cellHeight = 0.1f;      // voxel size upwards
     // Tile edge in cells. Large maps bake as several tiles so that a tile never runs out of
     // polygon ids; 0 bakes everything as one tile.
     int tileSize = 128;

@@ -22,9 +22,15 @@ constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxCorners = 256;
 }  // namespace
 
-void NavMesh::MeshDeleter::operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
-void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
-void NavMesh::CrowdDeleter::operator()(dtCrowd* p) const { dtFreeCrowd(p); }
+void NavMesh::MeshDeleter::operator()(dtNavMesh* p) const {
+    dtFreeNavMesh(p);
+}
+void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* p) const {
+    dtFreeNavMeshQuery(p);
+}
+void NavMesh::CrowdDeleter::operator()(dtCrowd* p) const {
+    dtFreeCrowd(p);
+}
 
 NavMesh::NavMesh(World& w) : world(w), queryFilter(std::make_unique<dtQueryFilter>()) {
     stepToken = world.onPhysicsStep.Subscribe([this] { Step(world.time().fixedDeltaTime); }, this);
@@ -38,7 +44,9 @@ NavMesh::~NavMesh() {
     }
 }
 
-const dtQueryFilter& NavMesh::filter() const { return *queryFilter; }
+const dtQueryFilter& NavMesh::filter() const {
+    return *queryFilter;
+}
 
 Vector3 NavMesh::queryExtents() const {
     return {std::max(2.0f, bakeSettings.agentRadius * 4.0f), std::max(4.0f, bakeSettings.agentHeight * 2.0f),
@@ -112,7 +120,8 @@ void NavMesh::RebuildCrowd() {
 
 bool NavMesh::Snap(Vector3 point, Vector3 extents, unsigned int& ref, Vector3& onMesh) const {
     ref = 0;
-    if (!navQuery || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return false;
+    if (!navQuery || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+        return false;
     float p[3] = {point.x, point.y, point.z}, e[3] = {extents.x, extents.y, extents.z}, out[3];
     dtPolyRef r = 0;
     if (dtStatusFailed(navQuery->findNearestPoly(p, e, queryFilter.get(), &r, out)) || r == 0) return false;
@@ -142,17 +151,20 @@ bool NavMesh::CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corn
     if (!Snap(from, queryExtents(), startRef, s) || !Snap(to, queryExtents(), endRef, e)) return false;
     dtPolyRef path[kMaxPathPolys];
     int n = 0;
-    dtStatus st = navQuery->findPath(startRef, endRef, &s.x, &e.x, queryFilter.get(), path, &n, kMaxPathPolys);
+    dtStatus st =
+        navQuery->findPath(startRef, endRef, &s.x, &e.x, queryFilter.get(), path, &n, kMaxPathPolys);
     if (dtStatusFailed(st) || n == 0) return false;
     bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || path[n - 1] != endRef;
     float end[3] = {e.x, e.y, e.z};
     if (partial) navQuery->closestPointOnPoly(path[n - 1], &e.x, end, nullptr);
     float straight[kMaxCorners * 3];
     int ns = 0;
-    if (dtStatusFailed(navQuery->findStraightPath(&s.x, end, path, n, straight, nullptr, nullptr, &ns, kMaxCorners)))
+    if (dtStatusFailed(
+            navQuery->findStraightPath(&s.x, end, path, n, straight, nullptr, nullptr, &ns, kMaxCorners)))
         return false;
     corners.reserve(static_cast<size_t>(ns));
-    for (int i = 0; i < ns; ++i) corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+    for (int i = 0; i < ns; ++i)
+        corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
     return !partial;
 }
 
@@ -165,7 +177,8 @@ bool NavMesh::Raycast(Vector3 from, Vector3 to, NavMeshHit& hit) const {
     dtPolyRef path[kMaxPathPolys];
     int n = 0;
     float end[3] = {to.x, s.y, to.z};
-    if (dtStatusFailed(navQuery->raycast(startRef, &s.x, end, queryFilter.get(), &t, normal, path, &n, kMaxPathPolys)))
+    if (dtStatusFailed(
+            navQuery->raycast(startRef, &s.x, end, queryFilter.get(), &t, normal, path, &n, kMaxPathPolys)))
         return false;
     if (t == FLT_MAX) {
         hit.position = {to.x, s.y, to.z};

@@ -18,16 +18,22 @@ constexpr float kArriveTolerance = 0.05f;
 // Small moves of the destination slide the end of the current path instead of searching
 // again, so that chasing a moving target costs little.
 constexpr float kSlideTargetLimit = 1.5f;
+// After the end has slid this far in all, the next move searches afresh: sliding can leave
+// a detour behind that the crowd's local shortening does not undo.
+constexpr float kSlideReplanDistance = 15.0f;
 
 bool Pending(unsigned char s) {
     return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
            s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
-Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
+Vector3 V(const float* p) {
+    return {p[0], p[1], p[2]};
+}
 }  // namespace
 
 Vector3 NavMeshAgent::position() const {
-    if (crowdIndex >= 0 && service && service->crowd()) return V(service->crowd()->getAgent(crowdIndex)->npos);
+    if (crowdIndex >= 0 && service && service->crowd())
+        return V(service->crowd()->getAgent(crowdIndex)->npos);
     return transform().position() - Vector3(0, baseOffset, 0);
 }
 
@@ -114,7 +120,7 @@ bool NavMeshAgent::SetDestination(Vector3 t) {
     if (hasDestination && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial) {
         float moved = Vector3::Distance(on, target);
         if (moved < 1e-4f) return true;
-        if (moved < kSlideTargetLimit &&
+        if (moved < kSlideTargetLimit && slidSinceSearch + moved < kSlideReplanDistance &&
             ag->corridor.moveTargetPosition(&on.x, service->query(), crowd->getFilter(0))) {
             Vector3 reached = V(ag->corridor.getTarget());
             Vector3 d = reached - on;
@@ -122,6 +128,7 @@ bool NavMeshAgent::SetDestination(Vector3 t) {
                 ag->targetRef = ag->corridor.getLastPoly();
                 ag->targetPos[0] = reached.x, ag->targetPos[1] = reached.y, ag->targetPos[2] = reached.z;
                 target = reached;
+                slidSinceSearch += moved;
                 return true;
             }
         }
@@ -129,6 +136,7 @@ bool NavMeshAgent::SetDestination(Vector3 t) {
     if (!crowd->requestMoveTarget(crowdIndex, ref, &on.x)) return false;
     hasDestination = true;
     target = on;
+    slidSinceSearch = 0.0f;
     return true;
 }
 
@@ -152,7 +160,9 @@ Vector3 NavMeshAgent::velocity() const {
     return V(service->crowd()->getAgent(crowdIndex)->vel);
 }
 
-Vector3 NavMeshAgent::nextPosition() const { return position(); }
+Vector3 NavMeshAgent::nextPosition() const {
+    return position();
+}
 
 bool NavMeshAgent::hasPath() const {
     if (!hasDestination || crowdIndex < 0 || !service || !service->crowd()) return false;

@@ -21,9 +21,9 @@ class NavMesh;
 
 class NavMeshAgent : public Component {
 public:
-    float speed = 3.5f;          // metres per second
+    float speed = 3.5f;           // metres per second
     float angularSpeed = 120.0f;  // degrees per second
-    float acceleration = 8.0f;   // metres per second squared
+    float acceleration = 8.0f;    // metres per second squared
     float stoppingDistance = 0.0f;
     float radius = 0.5f;
     float height = 2.0f;
@@ -60,10 +60,10 @@ public:
 private:
     friend class NavMesh;
     Vector3 position() const;
-    void Place();         // joins the crowd at the object's position
-    void Leave();         // leaves the crowd
+    void Place();  // joins the crowd at the object's position
+    void Leave();  // leaves the crowd
     void PushParams(float effectiveSpeed);
-    void BeforeStep();    // external moves, braking, parameters
+    void BeforeStep();         // external moves, braking, parameters
     void AfterStep(float dt);  // writes the crowd's result to the object
     float CornerDistance() const;
 
@@ -72,7 +72,8 @@ private:
     bool offMesh = false;  // in the crowd but no polygon was near enough
     bool hasDestination = false;
     Vector3 target;
-    Vector3 lastWritten;  // object position the agent last set
+    float slidSinceSearch = 0.0f;  // how far the destination slid since the last full search
+    Vector3 lastWritten;           // object position the agent last set
     bool wroteOnce = false;
     // Parameters last handed to the crowd.
     float pushedSpeed = -1, pushedAccel = -1, pushedRadius = -1, pushedHeight = -1;

@@ -12,7 +12,9 @@
 
 namespace engine {
 
-void DetourMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+void DetourMeshDeleter::operator()(dtNavMesh* mesh) const {
+    dtFreeNavMesh(mesh);
+}
 
 NavBakeSource NavBakeSource::FromMesh(const MeshData& mesh, const Transform& transform, bool walkable) {
     NavBakeSource s;
@@ -23,11 +25,12 @@ NavBakeSource NavBakeSource::FromMesh(const MeshData& mesh, const Transform& tra
     return s;
 }
 
-NavBakeSource NavBakeSource::FromMesh(const MeshData& mesh, Vector3 position, Quaternion rotation, Vector3 scale,
-                                      bool walkable) {
+NavBakeSource NavBakeSource::FromMesh(const MeshData& mesh, Vector3 position, Quaternion rotation,
+                                      Vector3 scale, bool walkable) {
     NavBakeSource s;
     s.vertices.reserve(mesh.positions.size());
-    for (const Vector3& p : mesh.positions) s.vertices.push_back(position + rotation * Vector3::Scale(p, scale));
+    for (const Vector3& p : mesh.positions)
+        s.vertices.push_back(position + rotation * Vector3::Scale(p, scale));
     s.indices = mesh.indices;
     s.walkable = walkable;
     return s;
@@ -72,7 +75,9 @@ struct Soup {
     float bmin[3] = {0, 0, 0}, bmax[3] = {0, 0, 0};
 };
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool MakeSoup(const std::vector<NavBakeSource>& sources, float maxSlope, Soup& soup, std::string& error) {
     const float walkableCos = std::cos(maxSlope * Mathf::Deg2Rad);
@@ -152,7 +157,8 @@ int ILog2(unsigned v) {
 
 // Builds one tile; an empty tile gives no data and no error.
 bool BuildTile(BuildContext& ctx, const Soup& soup, const rcConfig& base, int tx, int ty, float tileWorld,
-               const std::vector<NavOffMeshLink>& links, float agentRadius, TileData& out, std::string& error) {
+               const std::vector<NavOffMeshLink>& links, float agentRadius, TileData& out,
+               std::string& error) {
     rcConfig cfg = base;
     cfg.bmin[0] = soup.bmin[0] + tx * tileWorld - cfg.borderSize * cfg.cs;
     cfg.bmin[1] = soup.bmin[1];
@@ -212,7 +218,8 @@ bool BuildTile(BuildContext& ctx, const Soup& soup, const rcConfig& base, int tx
         return false;
     }
     std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
         error = "could not build the detail mesh";
         return false;
     }

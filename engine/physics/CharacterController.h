@@ -8,7 +8,9 @@
 // slides along everything else, then writes the new position to the transform.
 //
 // Grounding follows the move: only a move with a downward part can find the ground, so a
-// body that should stay grounded moves down a little every step.
+// body that should stay grounded moves down a little every step. Walking on, it follows the
+// ground down by up to `stepOffset` (stairs, slopes), and it stands on edges as long as the
+// surface there is walkable. Steeper ground counts as a side and the body slides off it.
 //
 // The controller is itself a collider: rays from outside hit it (with its object's tag and
 // layer), rays starting inside it do not. Disabled, it neither collides nor moves; setting

@@ -491,6 +491,94 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Walks the broadphase along a ray and tests each candidate: boxes and spheres exactly
+// (Bullet's general convex ray cast is off by millimetres to centimetres), everything else
+// through Bullet.
+struct RayWalker : btBroadphaseRayCallback {
+    btVector3 from, to;
+    btCollisionWorld::RayResultCallback& result;
+    btTransform fromT, toT;
+
+    RayWalker(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& r)
+        : from(f), to(t), result(r) {
+        fromT.setIdentity();
+        fromT.setOrigin(f);
+        toT.setIdentity();
+        toT.setOrigin(t);
+        btVector3 dir = (t - f).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(t - f);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == 0) return false;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(o->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = o->getCollisionShape();
+        int type = shape->getShapeType();
+        if (type == BOX_SHAPE_PROXYTYPE)
+            Box(o, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+        else if (type == SPHERE_SHAPE_PROXYTYPE)
+            Sphere(o, static_cast<const btSphereShape*>(shape)->getRadius());
+        else
+            btCollisionWorld::rayTestSingle(fromT, toT, o, shape, o->getWorldTransform(), result);
+        return true;
+    }
+
+    void Report(const btCollisionObject* o, btScalar fraction, const btVector3& normal) {
+        if (fraction < 0 || fraction > 1 || fraction >= result.m_closestHitFraction) return;
+        btCollisionWorld::LocalRayResult r(o, nullptr, normal, fraction);
+        result.addSingleResult(r, true);
+    }
+
+    // Slabs in the box's own frame; the ray starts outside (the filter drops the inside case).
+    void Box(const btCollisionObject* o, const btVector3& half) {
+        const btTransform& t = o->getWorldTransform();
+        btVector3 a = t.invXform(from), b = t.invXform(to);
+        btVector3 d = b - a;
+        btScalar enter = 0, leave = 1;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(d[i]) < 1e-12f) {
+                if (a[i] < -half[i] || a[i] > half[i]) return;
+                continue;
+            }
+            btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+            if (t0 > t1) std::swap(t0, t1);
+            if (t0 > enter) {
+                enter = t0;
+                axis = i;
+            }
+            leave = std::fmin(leave, t1);
+            if (enter > leave) return;
+        }
+        if (axis < 0) return;  // starts inside
+        btVector3 n(0, 0, 0);
+        n[axis] = d[axis] > 0 ? -1 : 1;
+        Report(o, enter, t.getBasis() * n);
+    }
+
+    void Sphere(const btCollisionObject* o, btScalar r) {
+        btVector3 c = o->getWorldTransform().getOrigin();
+        btVector3 d = to - from, m = from - c;
+        btScalar a = d.dot(d), b = m.dot(d), k = m.dot(m) - r * r;
+        if (k <= 0 || a <= 0) return;  // starts inside
+        btScalar disc = b * b - a * k;
+        if (disc < 0 || b > 0) return;
+        btScalar fraction = (-b - std::sqrt(disc)) / a;
+        Report(o, fraction, (from + d * fraction - c).normalized());
+    }
+};
+
+void RunRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+            btCollisionWorld::RayResultCallback& cb) {
+    RayWalker walker(from, to, cb);
+    world.getBroadphase()->rayTest(from, to, walker);
+}
+
 Vector3 SafeNormal(const btVector3& n) {
     btScalar l = n.length();
     return l > 1e-12f ? FromBt(n / l) : Vector3::zero();
@@ -506,7 +594,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     if (autoSyncTransforms) SyncTransforms();
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
     ClosestRay cb(from, to, {from, layerMask, hitTriggers});
-    state->world.rayTest(from, to, cb);
+    RunRay(state->world, from, to, cb);
     if (!cb.hasHit()) return false;
     hit.collider = ColliderOf(cb.m_collisionObject);
     hit.distance = cb.m_closestHitFraction * dist;
@@ -530,7 +618,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     if (autoSyncTransforms) SyncTransforms();
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
     AllRays cb(from, to, {from, layerMask, hitTriggers});
-    state->world.rayTest(from, to, cb);
+    RunRay(state->world, from, to, cb);
     for (auto& e : cb.entries) {
         RaycastHit h;
         h.collider = e.collider;

@@ -4,9 +4,12 @@
 // Reached as world.Service<PhysicsWorld>() (made on first use).
 //
 // Layers: an object's layer (GameObject::layer(), 0..31) is one bit of a layer mask. Queries
-// take a mask and skip colliders whose layer bit is clear; by default they skip layer 2
-// ("Ignore Raycast") as the engine the game was written for does. IgnoreLayerCollision
-// removes contacts between two layers for rigid bodies and character controllers.
+// take a mask and skip colliders whose layer bit is clear; by default rays skip layer 2
+// ("Ignore Raycast"), for scenery that must not block sight. IgnoreLayerCollision removes
+// contacts between two layers for rigid bodies and character controllers.
+//
+// Boxes and spheres are ray-tested exactly; capsules and meshes through Bullet (within a
+// millimetre or so).
 #include <memory>
 #include <string>
 #include <vector>

@@ -3,15 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
-
-extern char** environ;
 
 namespace engine {
 
@@ -28,18 +26,26 @@ bool VirtualDisplay::Start(int width, int height, double timeoutSeconds) {
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
                           screen.c_str(), "-nolisten",  "tcp",      "-noreset", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = -1;
-    const int rc = posix_spawnp(&child, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // Forked by hand so that the server dies with this process even when it is killed
+    // before it can stop the server itself (a test's time-out).
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(127);
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+        execvp("Xvfb", const_cast<char* const*>(argv));
+        _exit(127);
+    }
     close(fds[1]);
-    if (rc != 0) {
+    if (child < 0) {
         close(fds[0]);
-        reason = "cannot start Xvfb (is it installed?)";
+        reason = "cannot start Xvfb";
         return false;
     }
     pid = child;
@@ -53,7 +59,7 @@ bool VirtualDisplay::Start(int width, int height, double timeoutSeconds) {
         if (poll(&p, 1, 50) <= 0) continue;
         char c;
         const ssize_t n = read(fds[0], &c, 1);
-        if (n <= 0) break;  // Xvfb went away
+        if (n <= 0) break;  // Xvfb went away (or is not installed)
         if (c == '\n')
             done = true;
         else
@@ -61,7 +67,7 @@ bool VirtualDisplay::Start(int width, int height, double timeoutSeconds) {
     }
     close(fds[0]);
     if (!done || number.empty()) {
-        reason = "Xvfb did not start in time";
+        reason = "Xvfb did not start (is it installed?)";
         Stop();
         return false;
     }

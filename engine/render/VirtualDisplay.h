@@ -1,7 +1,8 @@
 #pragma once
 // An X virtual frame buffer (Xvfb) started for this process: tests, benches and screenshot
 // tools render into a real window without a screen. Xvfb picks a free display number
-// itself; the server is stopped by its process id when this object goes.
+// itself; the server is stopped by its process id when this object goes, and dies with
+// the thread that started it.
 #include <string>
 
 namespace engine {

@@ -18,7 +18,8 @@ struct CanvasSerials {
 
 float Canvas::scaleFactor() const {
     Vector2 screen = world().Service<UiSystem>().screenSize();
-    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) return scaler->ScaleFor(screen);
+    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+        return scaler->ScaleFor(screen);
     return 1.0f;
 }
 
@@ -65,7 +66,8 @@ void Canvas::OnDisable() {
 
 float CanvasScaler::ScaleFor(Vector2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+        return 1.0f;
     float logW = std::log2(screen.x / referenceResolution.x);
     float logH = std::log2(screen.y / referenceResolution.y);
     return std::exp2(Mathf::LerpUnclamped(logW, logH, Mathf::Clamp01(matchWidthOrHeight)));

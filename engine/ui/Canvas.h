@@ -50,7 +50,7 @@ public:
     NB_TYPENAME(CanvasScaler)
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
-    float scaleFactor = 1.0f;                // ConstantPixelSize
+    float scaleFactor = 1.0f;               // ConstantPixelSize
     Vector2 referenceResolution{800, 600};  // ScaleWithScreenSize
     // 0 matches the width, 1 the height, between blends them (logarithmically).
     float matchWidthOrHeight = 0.0f;

@@ -25,7 +25,8 @@ void Dropdown::ClearOptions() {
 
 void Dropdown::RefreshShownValue() {
     if (Text* caption = captionText.get())
-        caption->text = current >= 0 && current < static_cast<int>(options.size()) ? options[current] : std::string();
+        caption->text =
+            current >= 0 && current < static_cast<int>(options.size()) ? options[current] : std::string();
 }
 
 void Dropdown::Show() {
@@ -37,7 +38,8 @@ void Dropdown::Show() {
 void Dropdown::Hide() {
     if (!expanded) return;
     expanded = false;
-    if (auto* ui = world().TryService<UiSystem>(); ui && ui->openDropdown() == this) ui->SetOpenDropdown(nullptr);
+    if (auto* ui = world().TryService<UiSystem>(); ui && ui->openDropdown() == this)
+        ui->SetOpenDropdown(nullptr);
 }
 
 UiRect Dropdown::ItemRect(int index, Vector2 screenSize) const {

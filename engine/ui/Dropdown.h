@@ -25,7 +25,9 @@ public:
     // Clamped to the options; raises onValueChanged when it changes, then shows the option.
     void SetValue(int index);
     void SetValueWithoutNotify(int index);
-    void AddOptions(const std::vector<std::string>& more) { options.insert(options.end(), more.begin(), more.end()); }
+    void AddOptions(const std::vector<std::string>& more) {
+        options.insert(options.end(), more.begin(), more.end());
+    }
     void ClearOptions();
     // Shows the chosen option's text in captionText.
     void RefreshShownValue();

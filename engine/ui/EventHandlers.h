@@ -16,7 +16,7 @@ struct PointerEventData {
     Vector2 delta;          // movement since the previous event of this pointer
     Vector2 pressPosition;  // where the pointer went down
     bool dragging = false;
-    float scrollDelta = 0;  // wheel notches, for IScrollHandler
+    float scrollDelta = 0;               // wheel notches, for IScrollHandler
     GameObject* pointerPress = nullptr;  // the object that took the press
     GameObject* pointerDrag = nullptr;   // the object being dragged
 };

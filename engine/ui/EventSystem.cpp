@@ -17,7 +17,9 @@ EventSystem::~EventSystem() {
     if (Input* in = world.TryService<Input>(); in && in == input) in->onTouch.Unsubscribe(touchToken);
 }
 
-UiSystem& EventSystem::ui() const { return world.Service<UiSystem>(); }
+UiSystem& EventSystem::ui() const {
+    return world.Service<UiSystem>();
+}
 
 void EventSystem::HandleTouch(const Touch& touch) {
     switch (touch.phase) {
@@ -28,10 +30,17 @@ void EventSystem::HandleTouch(const Touch& touch) {
             else
                 PointerDown(touch.fingerId, touch.position);
             break;
-        case TouchPhase::Moved: PointerMove(touch.fingerId, touch.position); break;
-        case TouchPhase::Stationary: break;
-        case TouchPhase::Ended: PointerUp(touch.fingerId, touch.position); break;
-        case TouchPhase::Canceled: PointerCancel(touch.fingerId); break;
+        case TouchPhase::Moved:
+            PointerMove(touch.fingerId, touch.position);
+            break;
+        case TouchPhase::Stationary:
+            break;
+        case TouchPhase::Ended:
+            PointerUp(touch.fingerId, touch.position);
+            break;
+        case TouchPhase::Canceled:
+            PointerCancel(touch.fingerId);
+            break;
     }
 }
 
@@ -68,7 +77,8 @@ void EventSystem::PointerDown(int pointerId, Vector2 position) {
     if (InputField* f = system.focusedField()) {
         GameObject* fieldObject = &f->gameObject();
         bool onField = false;
-        for (GameObject* g = hit; g && !onField; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr)
+        for (GameObject* g = hit; g && !onField;
+             g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr)
             onField = g == fieldObject;
         if (!onField) f->EndEdit();
     }
@@ -115,7 +125,9 @@ void EventSystem::PointerUp(int pointerId, Vector2 position) {
     Release(pointerId, false);
 }
 
-void EventSystem::PointerCancel(int pointerId) { Release(pointerId, true); }
+void EventSystem::PointerCancel(int pointerId) {
+    Release(pointerId, true);
+}
 
 void EventSystem::Release(int pointerId, bool canceled) {
     auto it = pointers.find(pointerId);
@@ -130,7 +142,8 @@ void EventSystem::Release(int pointerId, bool canceled) {
     if (p.onPopup) {
         Dropdown* d = system.openDropdown();
         if (d && d->IsExpanded() && p.popupItem >= 0) {
-            if (!canceled && d->ItemAt(data.position, system.screenSize()) == p.popupItem) d->SetValue(p.popupItem);
+            if (!canceled && d->ItemAt(data.position, system.screenSize()) == p.popupItem)
+                d->SetValue(p.popupItem);
             d->Hide();
         }
         return;

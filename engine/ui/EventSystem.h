@@ -48,7 +48,8 @@ public:
     // The nearest object from `from` upwards with an enabled component implementing I.
     template <class I>
     static GameObject* FindHandler(GameObject* from) {
-        for (GameObject* g = from; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr)
+        for (GameObject* g = from; g;
+             g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr)
             if (HasHandler<I>(*g)) return g;
         return nullptr;
     }

@@ -2,6 +2,8 @@
 
 namespace engine {
 
-bool Graphic::Raycast(Vector2 screenPoint, const UiNode& node) const { return node.screen().Contains(screenPoint); }
+bool Graphic::Raycast(Vector2 screenPoint, const UiNode& node) const {
+    return node.screen().Contains(screenPoint);
+}
 
 }  // namespace engine

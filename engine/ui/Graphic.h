@@ -34,7 +34,8 @@ public:
     float visibleAlpha = 1.0f;
 
     Color drawColor(float groupAlpha = 1.0f) const {
-        return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * visibleAlpha * groupAlpha};
+        return {color.r * tint.r, color.g * tint.g, color.b * tint.b,
+                color.a * tint.a * visibleAlpha * groupAlpha};
     }
     RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
 

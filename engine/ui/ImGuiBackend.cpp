@@ -23,7 +23,9 @@ namespace {
 // puts the previous one back, so two Worlds never draw into each other's context.
 class ContextScope {
 public:
-    explicit ContextScope(ImGuiContext* c) : previous(ImGui::GetCurrentContext()) { ImGui::SetCurrentContext(c); }
+    explicit ContextScope(ImGuiContext* c) : previous(ImGui::GetCurrentContext()) {
+        ImGui::SetCurrentContext(c);
+    }
     ~ContextScope() { ImGui::SetCurrentContext(previous); }
     ContextScope(const ContextScope&) = delete;
     ContextScope& operator=(const ContextScope&) = delete;
@@ -32,7 +34,9 @@ private:
     ImGuiContext* previous;
 };
 
-ImU32 ToU32(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+ImU32 ToU32(Color c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
 
 struct Line {
     const char* begin;
@@ -41,7 +45,8 @@ struct Line {
 };
 
 // Breaks text into lines at newlines and, when wrapping, at the width.
-std::vector<Line> LayOut(const ImFont& font, float size, const std::string& text, bool wrap, float wrapWidth) {
+std::vector<Line> LayOut(const ImFont& font, float size, const std::string& text, bool wrap,
+                         float wrapWidth) {
     std::vector<Line> lines;
     const char* s = text.data();
     const char* textEnd = s + text.size();
@@ -81,10 +86,12 @@ ImGuiUiBackend::ImGuiUiBackend(World& w, Display& d) : world(w), display(d), fon
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to the game
     io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;  // the game owns the cursor
     ImGui::StyleColorsDark();
     platformReady = ImGui_ImplSDL2_InitForOpenGL(display.sdlWindow(), display.glContext());
     rendererReady = platformReady && ImGui_ImplOpenGL3_Init("#version 330");
-    if (!rendererReady) world.log().Error("UI: Dear ImGui could not start on this window; the UI is not drawn");
+    if (!rendererReady)
+        world.log().Error("UI: Dear ImGui could not start on this window; the UI is not drawn");
     RebuildFonts();
     ImGui::SetCurrentContext(previous);
 }
@@ -170,19 +177,26 @@ void ImGuiUiBackend::Draw(const UiDrawList& list) {
             areas.push_back(&c);
             continue;
         }
-        if (c.clipped) draw.PushClipRect(at(c.clip.xMin(), c.clip.yMax()), at(c.clip.xMax(), c.clip.yMin()), true);
+        if (c.clipped)
+            draw.PushClipRect(at(c.clip.xMin(), c.clip.yMax()), at(c.clip.xMax(), c.clip.yMin()), true);
         ImVec2 topLeft = at(c.rect.xMin(), c.rect.yMax()), bottomRight = at(c.rect.xMax(), c.rect.yMin());
         switch (c.kind) {
-            case UiDrawCommand::Kind::Rect: draw.AddRectFilled(topLeft, bottomRight, ToU32(c.color)); break;
+            case UiDrawCommand::Kind::Rect:
+                draw.AddRectFilled(topLeft, bottomRight, ToU32(c.color));
+                break;
             case UiDrawCommand::Kind::Image:
                 if (unsigned name = c.texture ? c.texture->GlName(display) : 0)
-                    draw.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(name)), topLeft, bottomRight,
-                                  ImVec2(c.uvMin.x, c.uvMin.y), ImVec2(c.uvMax.x, c.uvMax.y), ToU32(c.color));
+                    draw.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(name)), topLeft,
+                                  bottomRight, ImVec2(c.uvMin.x, c.uvMin.y), ImVec2(c.uvMax.x, c.uvMax.y),
+                                  ToU32(c.color));
                 else
                     draw.AddRectFilled(topLeft, bottomRight, ToU32(c.color));
                 break;
-            case UiDrawCommand::Kind::Text: DrawText(draw, c, k, h); break;
-            case UiDrawCommand::Kind::TextArea: break;
+            case UiDrawCommand::Kind::Text:
+                DrawText(draw, c, k, h);
+                break;
+            case UiDrawCommand::Kind::TextArea:
+                break;
         }
         if (c.clipped) draw.PopClipRect();
     }

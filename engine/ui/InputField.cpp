@@ -9,11 +9,15 @@ namespace engine {
 bool InputField::IsAllowed(ContentType type, std::string_view current, char32_t c) {
     bool digit = c >= '0' && c <= '9';
     switch (type) {
-        case ContentType::Standard: return c >= 0x20 && c != 0x7F;
-        case ContentType::IntegerNumber: return digit || (c == '-' && current.empty());
+        case ContentType::Standard:
+            return c >= 0x20 && c != 0x7F;
+        case ContentType::IntegerNumber:
+            return digit || (c == '-' && current.empty());
         case ContentType::DecimalNumber:
-            return digit || (c == '-' && current.empty()) || (c == '.' && current.find('.') == std::string_view::npos);
-        case ContentType::Alphanumeric: return digit || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            return digit || (c == '-' && current.empty()) ||
+                   (c == '.' && current.find('.') == std::string_view::npos);
+        case ContentType::Alphanumeric:
+            return digit || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     }
     return false;
 }
@@ -72,7 +76,8 @@ void InputField::EndEdit() {
     bool wasFocused = focused;
     focused = false;
     if (wasFocused)
-        if (auto* ui = world().TryService<UiSystem>(); ui && ui->focusedField() == this) ui->SetFocusedField(nullptr);
+        if (auto* ui = world().TryService<UiSystem>(); ui && ui->focusedField() == this)
+            ui->SetFocusedField(nullptr);
     UpdateDisplay();
     onEndEdit.Invoke(value);
 }
@@ -92,7 +97,9 @@ void InputField::OnDisable() {
     Selectable::OnDisable();
 }
 
-void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(const PointerEventData&) {
+    ActivateInputField();
+}
 
 void InputField::UpdateDisplay() {
     if (Text* t = textComponent.get()) {

@@ -18,8 +18,8 @@ public:
     enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric };
 
     ContentType contentType = ContentType::Standard;
-    int characterLimit = 0;  // 0: no limit; counted in characters (code points)
-    Ref<Text> textComponent;  // shows the text
+    int characterLimit = 0;    // 0: no limit; counted in characters (code points)
+    Ref<Text> textComponent;   // shows the text
     Ref<Graphic> placeholder;  // shown while the text is empty
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;

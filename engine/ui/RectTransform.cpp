@@ -8,7 +8,8 @@
 namespace engine {
 
 Vector2 UiPlacement::ToLocal(Vector2 s) const {
-    return {scale.x != 0 ? (s.x - origin.x) / scale.x : 0.0f, scale.y != 0 ? (s.y - origin.y) / scale.y : 0.0f};
+    return {scale.x != 0 ? (s.x - origin.x) / scale.x : 0.0f,
+            scale.y != 0 ? (s.y - origin.y) / scale.y : 0.0f};
 }
 
 UiRect UiPlacement::screen() const {
@@ -65,7 +66,8 @@ Vector2 RectTransform::offsetMin() const {
 }
 
 Vector2 RectTransform::offsetMax() const {
-    return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x), anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
+    return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x),
+            anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
 }
 
 void RectTransform::SetOffsetMin(Vector2 value) {

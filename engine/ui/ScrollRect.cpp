@@ -32,8 +32,12 @@ void ScrollRect::SetNormalizedPosition(Vector2 p) {
     if (!(normalizedPosition() == before)) onValueChanged.Invoke(normalizedPosition());
 }
 
-void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({normalizedPosition().x, y}); }
-void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, normalizedPosition().y}); }
+void ScrollRect::SetVerticalNormalizedPosition(float y) {
+    SetNormalizedPosition({normalizedPosition().x, y});
+}
+void ScrollRect::SetHorizontalNormalizedPosition(float x) {
+    SetNormalizedPosition({x, normalizedPosition().y});
+}
 
 void ScrollRect::MoveContent(Vector2 screenDelta) {
     RectTransform* c = content.get();

@@ -25,10 +25,18 @@ void Selectable::ApplyTransition() {
     if (!g || transition != Transition::ColorTint) return;
     Color c = colors.normalColor;
     switch (currentSelectionState()) {
-        case SelectionState::Normal: c = colors.normalColor; break;
-        case SelectionState::Highlighted: c = colors.highlightedColor; break;
-        case SelectionState::Pressed: c = colors.pressedColor; break;
-        case SelectionState::Disabled: c = colors.disabledColor; break;
+        case SelectionState::Normal:
+            c = colors.normalColor;
+            break;
+        case SelectionState::Highlighted:
+            c = colors.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            c = colors.pressedColor;
+            break;
+        case SelectionState::Disabled:
+            c = colors.disabledColor;
+            break;
     }
     g->tint = c * colors.colorMultiplier;
 }

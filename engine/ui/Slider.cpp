@@ -5,8 +5,12 @@
 namespace engine {
 
 namespace {
-bool Horizontal(SliderDirection d) { return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft; }
-bool Reversed(SliderDirection d) { return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom; }
+bool Horizontal(SliderDirection d) {
+    return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft;
+}
+bool Reversed(SliderDirection d) {
+    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
+}
 
 // The fraction of `area` at which a screen point lies along the direction.
 float FractionAlong(const UiRect& area, Vector2 p, SliderDirection d) {
@@ -39,7 +43,9 @@ float Slider::normalizedValue() const {
     return Mathf::InverseLerp(minValue, maxValue, current);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(Mathf::LerpUnclamped(minValue, maxValue, Mathf::Clamp01(t))); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(Mathf::LerpUnclamped(minValue, maxValue, Mathf::Clamp01(t)));
+}
 
 void Slider::Awake() {
     Selectable::Awake();

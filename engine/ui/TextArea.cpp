@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void TextArea::OnEnable() { world().Service<UiSystem>().Register(this); }
+void TextArea::OnEnable() {
+    world().Service<UiSystem>().Register(this);
+}
 
 void TextArea::OnDisable() {
     if (auto* ui = world().TryService<UiSystem>()) ui->Unregister(this);

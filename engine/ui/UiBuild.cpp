@@ -34,7 +34,8 @@ RectTransform* Stretched(GameObject& parent, const std::string& name, Vector2 in
     return rt;
 }
 
-Text* Label(GameObject& parent, const std::string& name, const std::string& text, TextAnchor alignment, Vector2 inset) {
+Text* Label(GameObject& parent, const std::string& name, const std::string& text, TextAnchor alignment,
+            Vector2 inset) {
     RectTransform* rt = Stretched(parent, name, inset);
     Text* t = rt->gameObject().AddComponent<Text>();
     t->text = text;
@@ -126,7 +127,8 @@ Toggle* CreateToggle(GameObject& parent, const std::string& name, const std::str
     return toggle;
 }
 
-Slider* CreateSlider(GameObject& parent, const std::string& name, float minValue, float maxValue, float value) {
+Slider* CreateSlider(GameObject& parent, const std::string& name, float minValue, float maxValue,
+                     float value) {
     Image* background = CreateImage(parent, name, kControl);
     GameObject& g = background->gameObject();
     RectTransform* fillArea = Stretched(g, "Fill Area");
@@ -165,7 +167,8 @@ Scrollbar* CreateScrollbar(GameObject& parent, const std::string& name, bool ver
     return bar;
 }
 
-Dropdown* CreateDropdown(GameObject& parent, const std::string& name, const std::vector<std::string>& options) {
+Dropdown* CreateDropdown(GameObject& parent, const std::string& name,
+                         const std::vector<std::string>& options) {
     Image* background = CreateImage(parent, name, kControl);
     GameObject& g = background->gameObject();
     Text* caption = Label(g, "Label", "", TextAnchor::MiddleLeft, {8, 2});

@@ -35,7 +35,8 @@ namespace ui {
 
 // A root object with a Canvas and a CanvasScaler; a positive reference resolution makes the
 // scaler fit it to the screen (matching width and height equally).
-Canvas* CreateCanvas(World& world, const std::string& name, int sortingOrder = 0, Vector2 referenceResolution = {0, 0});
+Canvas* CreateCanvas(World& world, const std::string& name, int sortingOrder = 0,
+                     Vector2 referenceResolution = {0, 0});
 // An object with a RectTransform and nothing else.
 RectTransform* CreateRect(GameObject& parent, const std::string& name);
 // Sets anchors, pivot, position and size in one go.
@@ -47,10 +48,13 @@ RawImage* CreateRawImage(GameObject& parent, const std::string& name);
 Text* CreateText(GameObject& parent, const std::string& name, const std::string& text, int fontSize = 14);
 Button* CreateButton(GameObject& parent, const std::string& name, const std::string& label);
 Toggle* CreateToggle(GameObject& parent, const std::string& name, const std::string& label, bool isOn = true);
-Slider* CreateSlider(GameObject& parent, const std::string& name, float minValue = 0, float maxValue = 1, float value = 0);
+Slider* CreateSlider(GameObject& parent, const std::string& name, float minValue = 0, float maxValue = 1,
+                     float value = 0);
 Scrollbar* CreateScrollbar(GameObject& parent, const std::string& name, bool vertical = false);
-Dropdown* CreateDropdown(GameObject& parent, const std::string& name, const std::vector<std::string>& options);
-InputField* CreateInputField(GameObject& parent, const std::string& name, const std::string& placeholder = {});
+Dropdown* CreateDropdown(GameObject& parent, const std::string& name,
+                         const std::vector<std::string>& options);
+InputField* CreateInputField(GameObject& parent, const std::string& name,
+                             const std::string& placeholder = {});
 ScrollRect* CreateScrollView(GameObject& parent, const std::string& name);
 
 }  // namespace ui

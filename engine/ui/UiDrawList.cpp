@@ -22,8 +22,8 @@ void UiDrawList::FillRect(const UiRect& rect, Color color, const GameObject* sou
     Add(std::move(c));
 }
 
-void UiDrawList::Image(const std::shared_ptr<Texture>& texture, const UiRect& rect, Vector2 uvMin, Vector2 uvMax,
-                       Color color, const GameObject* source) {
+void UiDrawList::Image(const std::shared_ptr<Texture>& texture, const UiRect& rect, Vector2 uvMin,
+                       Vector2 uvMax, Color color, const GameObject* source) {
     if (!texture) {
         FillRect(rect, color, source);
         return;

@@ -35,7 +35,7 @@ struct UiDrawCommand {
     bool bestFit = false;
     float minFontSize = 10, maxFontSize = 40;  // pixels, with bestFit
     float lineSpacing = 1;
-    Ref<TextArea> area;  // TextArea: the component that takes edits back
+    Ref<TextArea> area;                  // TextArea: the component that takes edits back
     const GameObject* source = nullptr;  // the object that drew it (for tests and logs)
 };
 
@@ -53,8 +53,8 @@ public:
 
     UiDrawCommand& Add(UiDrawCommand command);
     void FillRect(const UiRect& rect, Color color, const GameObject* source = nullptr);
-    void Image(const std::shared_ptr<Texture>& texture, const UiRect& rect, Vector2 uvMin, Vector2 uvMax, Color color,
-               const GameObject* source = nullptr);
+    void Image(const std::shared_ptr<Texture>& texture, const UiRect& rect, Vector2 uvMin, Vector2 uvMax,
+               Color color, const GameObject* source = nullptr);
 
     // Commands drawn by `source`, in order (tests).
     std::vector<const UiDrawCommand*> By(const GameObject* source) const;

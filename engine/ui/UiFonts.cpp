@@ -49,7 +49,8 @@ UiFonts::UiFonts(Log* log, std::string latinPath, std::string cjkPath) {
         // A collection holds one face per region; the simplified Chinese one is preferred for
         // Han characters, the first one serves when it is absent.
         FT_Face probe = nullptr;
-        if (FT_New_Memory_Face(lib, f->bytes.data(), static_cast<FT_Long>(f->bytes.size()), -1, &probe) != 0) {
+        if (FT_New_Memory_Face(lib, f->bytes.data(), static_cast<FT_Long>(f->bytes.size()), -1, &probe) !=
+            0) {
             if (log) log->Warning("UI fonts: " + path + " is not a font FreeType can read");
             return;
         }
@@ -57,7 +58,8 @@ UiFonts::UiFonts(Log* log, std::string latinPath, std::string cjkPath) {
         FT_Done_Face(probe);
         for (long i = 0; cjk && i < count; ++i) {
             FT_Face candidate = nullptr;
-            if (FT_New_Memory_Face(lib, f->bytes.data(), static_cast<FT_Long>(f->bytes.size()), i, &candidate) != 0)
+            if (FT_New_Memory_Face(lib, f->bytes.data(), static_cast<FT_Long>(f->bytes.size()), i,
+                                   &candidate) != 0)
                 continue;
             bool sc = candidate->family_name && std::strcmp(candidate->family_name, "Noto Sans CJK SC") == 0;
             FT_Done_Face(candidate);
@@ -66,7 +68,8 @@ UiFonts::UiFonts(Log* log, std::string latinPath, std::string cjkPath) {
                 break;
             }
         }
-        if (FT_New_Memory_Face(lib, f->bytes.data(), static_cast<FT_Long>(f->bytes.size()), f->faceIndex, &f->face) != 0) {
+        if (FT_New_Memory_Face(lib, f->bytes.data(), static_cast<FT_Long>(f->bytes.size()), f->faceIndex,
+                               &f->face) != 0) {
             if (log) log->Warning("UI fonts: " + path + " is not a font FreeType can read");
             return;
         }
@@ -87,7 +90,9 @@ UiFonts::~UiFonts() {
     if (library) FT_Done_FreeType(static_cast<FT_Library>(library));
 }
 
-int UiFonts::faceCount() const { return static_cast<int>(faces.size()); }
+int UiFonts::faceCount() const {
+    return static_cast<int>(faces.size());
+}
 
 bool UiFonts::hasLatin() const {
     for (auto& f : faces)
@@ -170,6 +175,8 @@ ImFont* UiFonts::FontFor(float pixelSize) const {
     return built.empty() ? nullptr : built.back();
 }
 
-float UiFonts::BakedSize(const ImFont* font) const { return font ? font->FontSize : 0.0f; }
+float UiFonts::BakedSize(const ImFont* font) const {
+    return font ? font->FontSize : 0.0f;
+}
 
 }  // namespace engine

@@ -26,7 +26,8 @@ public:
     static constexpr float BakeSizes[] = {16.0f, 32.0f, 64.0f};
 
     // Loads the files (an Info line in `log` for each one missing).
-    explicit UiFonts(Log* log = nullptr, std::string latinPath = LatinFontPath, std::string cjkPath = CjkFontPath);
+    explicit UiFonts(Log* log = nullptr, std::string latinPath = LatinFontPath,
+                     std::string cjkPath = CjkFontPath);
     ~UiFonts();
     UiFonts(const UiFonts&) = delete;
     UiFonts& operator=(const UiFonts&) = delete;
@@ -52,7 +53,7 @@ private:
     struct Face;
     std::vector<std::unique_ptr<Face>> faces;  // lookup order: Latin, then CJK
     std::set<char32_t> chars;
-    std::vector<ImFont*> built;  // one per bake size
+    std::vector<ImFont*> built;          // one per bake size
     std::vector<unsigned short> ranges;  // kept alive while the atlas builds
     void* library = nullptr;             // FT_Library
 };

@@ -57,10 +57,18 @@ static void RemoveItem(std::vector<Ref<T>>& list, T* item) {
     std::erase_if(list, [item](const Ref<T>& r) { return !r || r.get() == item; });
 }
 
-void UiSystem::Register(Canvas* canvas) { AddUnique(canvases, canvas); }
-void UiSystem::Unregister(Canvas* canvas) { RemoveItem(canvases, canvas); }
-void UiSystem::Register(TextArea* area) { AddUnique(areas, area); }
-void UiSystem::Unregister(TextArea* area) { RemoveItem(areas, area); }
+void UiSystem::Register(Canvas* canvas) {
+    AddUnique(canvases, canvas);
+}
+void UiSystem::Unregister(Canvas* canvas) {
+    RemoveItem(canvases, canvas);
+}
+void UiSystem::Register(TextArea* area) {
+    AddUnique(areas, area);
+}
+void UiSystem::Unregister(TextArea* area) {
+    RemoveItem(areas, area);
+}
 
 std::vector<Canvas*> UiSystem::CanvasesInOrder() const {
     std::vector<Canvas*> out;
@@ -100,7 +108,10 @@ void WalkNode(GameObject& object, const UiNode& parent, bool isRoot, const UiPla
     }
     for (Transform* child : object.transform().children()) {
         GameObject& g = child->gameObject();
-        if (g.IsAlive() && g.activeSelf()) WalkNode(g, forChildren, false, rootPlacement, visit);
+        if (!g.IsAlive() || !g.activeSelf()) continue;
+        // A switched-off canvas nested in this one hides its part of the tree.
+        if (Canvas* nested = g.GetComponent<Canvas>(); nested && !nested->enabled()) continue;
+        WalkNode(g, forChildren, false, rootPlacement, visit);
     }
 }
 }  // namespace
@@ -127,6 +138,15 @@ bool UiSystem::NodeOf(const GameObject& object, UiNode& node) const {
 }
 
 std::vector<UiRaycastResult> UiSystem::RaycastAll(Vector2 p) const {
+    return Hits(p, false);
+}
+
+UiRaycastResult UiSystem::Raycast(Vector2 p) const {
+    auto hits = Hits(p, true);
+    return hits.empty() ? UiRaycastResult{} : hits.front();
+}
+
+std::vector<UiRaycastResult> UiSystem::Hits(Vector2 p, bool firstOnly) const {
     std::vector<UiRaycastResult> hits;
     Vector2 screen = screenSize();
     auto order = CanvasesInOrder();
@@ -140,16 +160,12 @@ std::vector<UiRaycastResult> UiSystem::RaycastAll(Vector2 p) const {
                 if ((*g)->raycastTarget && (*g)->isActiveAndEnabled() && n->screen().Contains(p) &&
                     (*g)->Raycast(p, *n)) {
                     hits.push_back({*g, n->object, *it});
+                    if (firstOnly) return hits;
                     break;
                 }
         }
     }
     return hits;
-}
-
-UiRaycastResult UiSystem::Raycast(Vector2 p) const {
-    auto hits = RaycastAll(p);
-    return hits.empty() ? UiRaycastResult{} : hits.front();
 }
 
 void UiSystem::SetOpenDropdown(Dropdown* d) {
@@ -249,7 +265,8 @@ void UiSystem::OnSdlEvent(const SDL_Event& e) {
                 events->Scroll(backend->WindowToScreen(x, y), static_cast<float>(e.wheel.y));
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

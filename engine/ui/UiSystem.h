@@ -93,6 +93,7 @@ private:
     void OnOverlay();
     void OnSdlEvent(const SDL_Event& event);
     void Walk(Canvas& canvas, Vector2 screen, const std::function<void(const UiNode&)>& visit) const;
+    std::vector<UiRaycastResult> Hits(Vector2 screenPoint, bool firstOnly) const;
 };
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/ui/UiTester.h"
 
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -47,7 +46,8 @@ GameObject* FindByPath(World& world, const std::string& fullPath) {
     GameObject* inactive = nullptr;
     for (int pass = 0; pass < 2; ++pass)
         for (GameObject* g : world.AllGameObjects()) {
-            if (!g->IsAlive() || g->name() != first || (pass == 0) == (g->transform().parent() != nullptr)) continue;
+            if (!g->IsAlive() || g->name() != first || (pass == 0) == (g->transform().parent() != nullptr))
+                continue;
             GameObject* candidate = g;
             if (!rest.empty()) {
                 Transform* t = g->transform().Find(rest);
@@ -143,7 +143,8 @@ bool SelectOption(World& world, const std::string& path, int index) {
     auto* d = g->GetComponent<Dropdown>();
     if (!d) return Refuse(world, path, "has no dropdown");
     if (!d->IsInteractable()) return Refuse(world, path, "is not interactable");
-    if (index < 0 || index >= static_cast<int>(d->options.size())) return Refuse(world, path, "has no such option");
+    if (index < 0 || index >= static_cast<int>(d->options.size()))
+        return Refuse(world, path, "has no such option");
     d->SetValue(index);
     d->Hide();
     return true;

@@ -1,7 +1,7 @@
 #include "game/nextbots/Nextbot.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -37,7 +37,8 @@ std::string TenthsText(float seconds) {
 
 // The player controller takes the largest difficulty multiplier of the nextbots and the
 // player speed and kill force of the last one set up.
-void TunePlayerForNextbot(NextbotsController* controller, float multiplier, float playerSpeed, float killForce) {
+void TunePlayerForNextbot(NextbotsController* controller, float multiplier, float playerSpeed,
+                          float killForce) {
     PlayerController* pc = controller ? controller->playerController.get() : nullptr;
     if (!pc) pc = PlayerController::instance();
     if (!pc) return;
@@ -131,8 +132,8 @@ void Nextbot::InitNextbot() {
     const NextbotTierClass& tier = manager->Tier(tierId);
     defaultSpeed = tier.defaultSpeed;
     if (w.prefs().HasKey("difficultyLevel"))
-        difficultyLevel =
-            NextbotsManager::ClampDifficulty(w.prefs().GetInt("difficultyLevel"), "the preference \"difficultyLevel\"");
+        difficultyLevel = NextbotsManager::ClampDifficulty(w.prefs().GetInt("difficultyLevel"),
+                                                           "the preference \"difficultyLevel\"");
     SetSpeed();
 
     // 6. Look.
@@ -145,8 +146,8 @@ void Nextbot::InitNextbot() {
 
     // 7. Player tuning: the multiplier only rises; the last nextbot sets the base speed.
     NextbotsController* controller = NextbotsController::instance();
-    TunePlayerForNextbot(controller, manager->DifficultyMultiplier(tierId, difficultyLevel), tier.playerSpeedMultiplier,
-                         attr->killForce);
+    TunePlayerForNextbot(controller, manager->DifficultyMultiplier(tierId, difficultyLevel),
+                         tier.playerSpeedMultiplier, attr->killForce);
 
     // 8. Copies.
     shake = attr->shake;
@@ -166,7 +167,8 @@ void Nextbot::InitNextbot() {
         w.log().Info("Nextbot " + gameObject().name() + " has no respawn points; it stays where it was made");
     } else {
         const int index = w.random().Range(0, static_cast<int>(respawnPoints.size()));
-        if (engine::Transform* p = respawnPoints[static_cast<std::size_t>(index)].get()) Teleport(p->position());
+        if (engine::Transform* p = respawnPoints[static_cast<std::size_t>(index)].get())
+            Teleport(p->position());
     }
 
     // 10. Tarvok: always stop-and-go.
@@ -200,7 +202,9 @@ void Nextbot::SetSpeed() {
 
 // ---- Targets, pictures, position ----
 
-IPlayer* Nextbot::targetPlayer() const { return iplayerAlive ? iplayer : nullptr; }
+IPlayer* Nextbot::targetPlayer() const {
+    return iplayerAlive ? iplayer : nullptr;
+}
 
 void Nextbot::SetTarget(engine::Transform* newTarget) {
     if (IPlayer* old = targetPlayer()) old->AddNoise(0.0f);
@@ -224,7 +228,9 @@ void Nextbot::Teleport(Vector3 position) {
 
 // ---- Remote methods ----
 
-void Nextbot::BroadcastNextbotId(int id) { Broadcast("SyncNextbotId", id); }
+void Nextbot::BroadcastNextbotId(int id) {
+    Broadcast("SyncNextbotId", id);
+}
 
 void Nextbot::SyncNextbotId(int id) {
     if (IsOwnerHere()) return;
@@ -238,7 +244,9 @@ void Nextbot::RemoteToggleSound() {
     Broadcast("ToggleSound", off);
 }
 
-void Nextbot::ToggleSound(bool value) { SetSoundEnabled(value); }
+void Nextbot::ToggleSound(bool value) {
+    SetSoundEnabled(value);
+}
 
 void Nextbot::SetSoundEnabled(bool on) {
     engine::AudioSource* source = ad.get();
@@ -257,17 +265,37 @@ void Nextbot::SetSoundEnabled(bool on) {
     }
 }
 
-void Nextbot::Unfreeze() { freeze = false; }
+void Nextbot::Unfreeze() {
+    freeze = false;
+}
 
-Vector3 Nextbot::EyePointFor(Vector3 playerPosition) const {
-    const Vector3 p = transform().position();
-    const float h = playerPosition.y - p.y;
+Vector3 Nextbot::EyePoint(Vector3 nextbotPosition, Vector3 playerPosition) {
+    const float h = playerPosition.y - nextbotPosition.y;
     float raise = 0.0f;
     if (h > 0.0f && h < kMaxEyeRaise)
         raise = h;
     else if (h > kMaxEyeRaise)
         raise = kMaxEyeRaise;
-    return p + Vector3::up() * raise;
+    return nextbotPosition + Vector3::up() * raise;
+}
+
+Vector3 Nextbot::EyePointFor(Vector3 playerPosition) const {
+    return EyePoint(transform().position(), playerPosition);
+}
+
+Nextbot::VictimScan Nextbot::ScanVictims(Vector3 nextbotPosition, const std::vector<Vector3>& positions,
+                                         float killDistance) {
+    VictimScan scan;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const Vector3 eye = EyePoint(nextbotPosition, positions[i]);
+        const float d = Vector3::Distance(eye, positions[i]);
+        if (d < killDistance) {
+            scan.victims.push_back(static_cast<int>(i));
+            scan.eyePoint = eye;
+            scan.distance = d;
+        }
+    }
+    return scan;
 }
 
 // ---- The chase step ----
@@ -304,8 +332,8 @@ void Nextbot::FixedUpdate() {
         const Vector3 here = transform().position();
         const Vector3 to = t->position() - here;
         if (to.x * to.x + to.z * to.z > 1e-10f)
-            transform().SetRotation(
-                engine::Quaternion::AngleAxis(std::atan2(to.x, to.z) * engine::Mathf::Rad2Deg, Vector3::up()));
+            transform().SetRotation(engine::Quaternion::AngleAxis(
+                std::atan2(to.x, to.z) * engine::Mathf::Rad2Deg, Vector3::up()));
     }
     // 11.
     StepHit();
@@ -318,7 +346,8 @@ void Nextbot::FixedUpdate() {
 void Nextbot::StepAnimation() {
     if (!gifAnimator || !nextbotAttribute->HasFrames()) return;
     const auto& frames = nextbotAttribute->gif;
-    const GifAnimator::StepResult r = gifAnimator->Step(static_cast<int>(frames.size()), nextbotAttribute->loopGif);
+    const GifAnimator::StepResult r =
+        gifAnimator->Step(static_cast<int>(frames.size()), nextbotAttribute->loopGif);
     if (r.shownFrame < 0) return;
     SetNextbotTexture(frames[static_cast<std::size_t>(r.shownFrame)]);
     if (r.wrapped && nextbotAttribute->reloadSound)
@@ -365,7 +394,8 @@ bool Nextbot::StepRoom() {
     }
     // 3.2 Mirror the steering client.
     if (!isOwnerNextbot()) {
-        transform().SetPositionAndRotation(syncPos.value(), engine::Quaternion::Euler(0.0f, syncRot.value(), 0.0f));
+        transform().SetPositionAndRotation(syncPos.value(),
+                                           engine::Quaternion::Euler(0.0f, syncRot.value(), 0.0f));
         return false;
     }
     return true;
@@ -409,30 +439,27 @@ bool Nextbot::StepEyePoint() {
         NextbotsRoomMenu* room = NextbotsRoomMenu::instance();
         NextbotAvatarSeam& seam = NextbotAvatarSeam::Of(world());
         if (room && room->usersInRoom.size() >= 2 && seam.transformOf) {
-            bool found = false;
-            Vector3 victimEye{};
-            float victimDistance = 0.0f;
+            std::vector<engine::Transform*> avatars;
+            std::vector<Vector3> positions;
             for (auto& ref : room->usersInRoom) {
                 MultiplayerAvatar* avatar = ref.get();
-                if (!avatar) continue;
-                if (seam.isControlling && seam.isControlling(*avatar)) continue;
-                engine::Transform* at = seam.transformOf(*avatar);
-                if (!at) continue;
-                nextbotCorePoint = EyePointFor(at->position());
-                targetDistance = Vector3::Distance(nextbotCorePoint, at->position());
-                if (targetDistance < killDistance) {
-                    found = true;
-                    victimEye = nextbotCorePoint;
-                    victimDistance = targetDistance;
-                    if (target.get() != at) SetTarget(at);
+                if (!avatar || (seam.isControlling && seam.isControlling(*avatar))) continue;
+                if (engine::Transform* at = seam.transformOf(*avatar)) {
+                    avatars.push_back(at);
+                    positions.push_back(at->position());
                 }
             }
-            if (found) {
-                // The victim's own measure, not that of the last avatar scanned.
-                nextbotCorePoint = victimEye;
-                targetDistance = victimDistance;
-            } else {
+            const VictimScan scan = ScanVictims(transform().position(), positions, killDistance);
+            for (int i : scan.victims) {
+                engine::Transform* at = avatars[static_cast<std::size_t>(i)];
+                if (target.get() != at) SetTarget(at);
+            }
+            if (scan.victims.empty()) {
                 SetTarget(nullptr);
+            } else {
+                // The victim's own measure, not that of the last avatar scanned.
+                nextbotCorePoint = scan.eyePoint;
+                targetDistance = scan.distance;
             }
         }
         if (transform().localPosition() != Vector3::zero()) transform().SetLocalPosition(Vector3::zero());
@@ -453,8 +480,9 @@ void Nextbot::StepSight() {
     const Vector3 aim = t->position() + Vector3::up() * kSightHeight;
     const Vector3 direction = (aim - nextbotCorePoint).normalized();
     engine::RaycastHit hit;
-    isSeePlayer = world().Service<engine::PhysicsWorld>().Raycast(nextbotCorePoint, direction, kSightRange, hit) &&
-                  hit.tag() == "Player";
+    isSeePlayer =
+        world().Service<engine::PhysicsWorld>().Raycast(nextbotCorePoint, direction, kSightRange, hit) &&
+        hit.tag() == "Player";
 }
 
 int Nextbot::DrawDamage() const {
@@ -488,7 +516,8 @@ void Nextbot::ApplyShake() {
 }
 
 void Nextbot::StepRhythm() {
-    const bool stopAndGo = (tierId == NextbotTier::Jumping && stopingMoovingTime > 0.0f) || tierId == NextbotTier::Tarvok;
+    const bool stopAndGo =
+        (tierId == NextbotTier::Jumping && stopingMoovingTime > 0.0f) || tierId == NextbotTier::Tarvok;
     if (!stopAndGo) {
         ApplyShake();
         SetSpeed();

@@ -116,6 +116,18 @@ public:
     // The eye point for a player at `playerPosition`: the position raised by the height
     // difference when it is in (0, 1.7), by 1.7 above that, not at all otherwise.
     engine::Vector3 EyePointFor(engine::Vector3 playerPosition) const;
+    static engine::Vector3 EyePoint(engine::Vector3 nextbotPosition, engine::Vector3 playerPosition);
+
+    // A controlled nextbot's victim scan over the avatars' positions: every avatar closer
+    // than killDistance to its eye point is a victim, in order; the last one is the target,
+    // and its own eye point and distance are the ones the hit, noise and shake use.
+    struct VictimScan {
+        std::vector<int> victims;  // indices into the positions, in scan order
+        engine::Vector3 eyePoint{};
+        float distance = 0.0f;
+    };
+    static VictimScan ScanVictims(engine::Vector3 nextbotPosition,
+                                  const std::vector<engine::Vector3>& positions, float killDistance);
     // The live target interface (nullptr once its object is gone).
     IPlayer* targetPlayer() const;
 

@@ -1,5 +1,6 @@
 #include "game/nextbots/NextbotContent.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -23,7 +24,8 @@ std::string Join(const std::string& root, const std::string& relative) {
 bool EndsWith(std::string_view s, std::string_view suffix) {
     if (s.size() < suffix.size()) return false;
     for (std::size_t i = 0; i < suffix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - suffix.size() + i])) != suffix[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - suffix.size() + i])) != suffix[i])
+            return false;
     return true;
 }
 
@@ -50,7 +52,8 @@ NextbotTier ParseTier(const cj::Json& record, const std::string& where, engine::
     auto it = record.find("tier");
     if (it == record.end()) return NextbotTier::Nerd;
     if (it->is_string()) {
-        static constexpr const char* names[kNextbotTierCount] = {"Nerd", "Slow", "Medium", "Fast", "Jumping", "Tarvok"};
+        static constexpr const char* names[kNextbotTierCount] = {"Nerd", "Slow",    "Medium",
+                                                                 "Fast", "Jumping", "Tarvok"};
         const std::string name = it->get<std::string>();
         for (int i = 0; i < kNextbotTierCount; ++i)
             if (name == names[i]) return static_cast<NextbotTier>(i);
@@ -65,7 +68,9 @@ NextbotTier ParseTier(const cj::Json& record, const std::string& where, engine::
     return static_cast<NextbotTier>(value);
 }
 
-bool PositiveFinite(float v) { return std::isfinite(v) && v > 0.0f; }
+bool PositiveFinite(float v) {
+    return std::isfinite(v) && v > 0.0f;
+}
 
 }  // namespace
 
@@ -99,7 +104,8 @@ std::vector<NextbotTierClass> CheckTierTable(std::vector<NextbotTierClass> table
         log.Error("Tier table " + source + " has " + std::to_string(table.size()) + " entries, not " +
                   std::to_string(kNextbotTierCount) + "; the missing ones use the built-in defaults");
     if (table.size() > static_cast<std::size_t>(kNextbotTierCount)) table.resize(kNextbotTierCount);
-    while (table.size() < static_cast<std::size_t>(kNextbotTierCount)) table.push_back(defaults[table.size()]);
+    while (table.size() < static_cast<std::size_t>(kNextbotTierCount))
+        table.push_back(defaults[table.size()]);
 
     for (std::size_t i = 0; i < table.size(); ++i) {
         NextbotTierClass& t = table[i];
@@ -107,7 +113,8 @@ std::vector<NextbotTierClass> CheckTierTable(std::vector<NextbotTierClass> table
         const std::string where = "Tier table " + source + " entry " + std::to_string(i);
         auto fix = [&](float& v, float fallback, const char* field) {
             if (!PositiveFinite(v)) {
-                log.Error(where + ": " + field + " must be a positive number; using " + std::to_string(fallback));
+                log.Error(where + ": " + field + " must be a positive number; using " +
+                          std::to_string(fallback));
                 v = fallback;
             }
         };
@@ -123,7 +130,8 @@ std::vector<NextbotTierClass> CheckTierTable(std::vector<NextbotTierClass> table
             while (m.size() < static_cast<std::size_t>(kDifficultyLevelCount))
                 m.push_back(d.difficultyLevelSpeedMultiplier[m.size()]);
         }
-        for (std::size_t k = 0; k < m.size(); ++k) fix(m[k], d.difficultyLevelSpeedMultiplier[k], "difficulty multiplier");
+        for (std::size_t k = 0; k < m.size(); ++k)
+            fix(m[k], d.difficultyLevelSpeedMultiplier[k], "difficulty multiplier");
     }
     return table;
 }
@@ -137,14 +145,16 @@ std::vector<NextbotTierClass> LoadTierTable(const std::string& path, engine::Log
             NextbotTierClass t;
             if (!entry.is_object()) {
                 log.Error("Tier table " + path + ": an entry is not an object");
-                table.push_back(DefaultTierTable()[std::min<std::size_t>(table.size(), kNextbotTierCount - 1)]);
+                table.push_back(
+                    DefaultTierTable()[std::min<std::size_t>(table.size(), kNextbotTierCount - 1)]);
                 continue;
             }
             t.name = cj::GetString(entry, "name", "", log, path);
             t.defaultSpeed = cj::GetFloat(entry, "defaultSpeed", t.defaultSpeed, log, path);
             t.angularSpeed = cj::GetFloat(entry, "angularSpeed", t.angularSpeed, log, path);
             t.acceleration = cj::GetFloat(entry, "acceleration", t.acceleration, log, path);
-            t.playerSpeedMultiplier = cj::GetFloat(entry, "playerSpeedMultiplier", t.playerSpeedMultiplier, log, path);
+            t.playerSpeedMultiplier =
+                cj::GetFloat(entry, "playerSpeedMultiplier", t.playerSpeedMultiplier, log, path);
             if (const cj::Json* m = cj::GetArray(entry, "difficultyLevelSpeedMultiplier", log, path))
                 for (const cj::Json& v : *m)
                     t.difficultyLevelSpeedMultiplier.push_back(v.is_number() ? v.get<float>() : NAN);
@@ -156,8 +166,8 @@ std::vector<NextbotTierClass> LoadTierTable(const std::string& path, engine::Log
     return CheckTierTable(std::move(table), log, path);
 }
 
-std::shared_ptr<NextbotAttribute> LoadNextbotAttribute(const std::string& path, const std::string& contentRoot,
-                                                       engine::Log& log) {
+std::shared_ptr<NextbotAttribute> LoadNextbotAttribute(const std::string& path,
+                                                       const std::string& contentRoot, engine::Log& log) {
     auto json = cj::LoadJsonFile(path, log);
     if (!json) return nullptr;
     if (!json->is_object()) {
@@ -174,7 +184,18 @@ std::shared_ptr<NextbotAttribute> LoadNextbotAttribute(const std::string& path, 
     if (auto it = r.find("gif"); it != r.end()) {
         if (it->is_string()) {
             const std::string gifPath = Join(contentRoot, it->get<std::string>());
-            if (!std::filesystem::is_regular_file(gifPath))
+            if (std::filesystem::is_directory(gifPath)) {
+                // A folder of frames: every PNG in it, in name order.
+                std::vector<std::filesystem::path> files;
+                std::error_code ec;
+                for (const auto& entry : std::filesystem::directory_iterator(gifPath, ec))
+                    if (entry.is_regular_file() && EndsWith(entry.path().string(), ".png"))
+                        files.push_back(entry.path());
+                std::sort(files.begin(), files.end());
+                for (const auto& f : files)
+                    if (auto t = engine::Texture::Load(f.string(), &log)) a->gif.push_back(t);
+                if (a->gif.empty()) log.Error("Nextbot record " + a->name + ": no frames in " + gifPath);
+            } else if (!std::filesystem::is_regular_file(gifPath))
                 log.Error("Nextbot record " + a->name + " names a missing picture: " + gifPath);
             else if (EndsWith(gifPath, ".gif"))
                 a->gif = engine::Texture::LoadFramesGif(gifPath, &log).frames;
@@ -186,7 +207,8 @@ std::shared_ptr<NextbotAttribute> LoadNextbotAttribute(const std::string& path, 
                     log.Warning(where + ": a frame of \"gif\" is not a path");
                     continue;
                 }
-                if (auto t = LoadPicture(frame.get<std::string>(), contentRoot, a->name, log)) a->gif.push_back(t);
+                if (auto t = LoadPicture(frame.get<std::string>(), contentRoot, a->name, log))
+                    a->gif.push_back(t);
             }
         } else {
             log.Warning(where + ": \"gif\" is neither a path nor a list of paths");
@@ -206,7 +228,8 @@ std::shared_ptr<NextbotAttribute> LoadNextbotAttribute(const std::string& path, 
         else
             a->audioClip = engine::AudioClip::LoadFile(soundPath, log);
     }
-    a->audioVolume = engine::Mathf::Clamp(cj::GetFloat(r, "audioVolume", a->audioVolume, log, path), 0.01f, 1.0f);
+    a->audioVolume =
+        engine::Mathf::Clamp(cj::GetFloat(r, "audioVolume", a->audioVolume, log, path), 0.01f, 1.0f);
     a->audioRange = cj::GetFloat(r, "audioRange", a->audioRange, log, path);
 
     if (auto it = r.find("hurtRange"); it != r.end()) {

@@ -8,7 +8,8 @@
 //   tiers.json      {"tiers": [{"name", "defaultSpeed", "angularSpeed", "acceleration",
 //                    "playerSpeedMultiplier", "difficultyLevelSpeedMultiplier": [4 floats]}
 //                    x 6]}
-//   <record>.json   one NextbotAttribute: "name", "texture" or "gif" (paths relative to the
+//   <record>.json   one NextbotAttribute: "name", "texture", "gif" (a GIF file, a folder of
+//                   PNG frames or a list of pictures; paths relative to the
 //                   content folder), "gifTime", "loopGif", "reloadSound", "audioClip",
 //                   "audioVolume", "audioRange", "hurtRange" [x, y], "killForce", "kickForce",
 //                   "tier" (name or number), "stopingMoovingTime", "moovingTime", "shake",
@@ -44,8 +45,8 @@ std::vector<NextbotTierClass> CheckTierTable(std::vector<NextbotTierClass> table
                                              const std::string& source);
 
 // Reads one descriptor record; `contentRoot` is the folder the paths are relative to.
-std::shared_ptr<NextbotAttribute> LoadNextbotAttribute(const std::string& path, const std::string& contentRoot,
-                                                       engine::Log& log);
+std::shared_ptr<NextbotAttribute> LoadNextbotAttribute(const std::string& path,
+                                                       const std::string& contentRoot, engine::Log& log);
 std::vector<NextbotTierClass> LoadTierTable(const std::string& path, engine::Log& log);
 
 // Loads everything from <contentRoot>/nextbots (once per World; later calls return the same).

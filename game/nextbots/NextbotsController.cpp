@@ -12,8 +12,8 @@
 #include "game/nextbots/ScreenNoise.h"
 #include "game/player/JoystickController.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerSeams.h"
 #include "game/world/Timer.h"
+#include "game/world/WorldSettingsManager.h"
 
 namespace game {
 
@@ -39,7 +39,9 @@ void SetActive(engine::GameObject* go, bool value) {
 
 }  // namespace
 
-NextbotsController::NextbotsController() { RegisterRemote("SyncNextbots", &NextbotsController::SyncNextbots); }
+NextbotsController::NextbotsController() {
+    RegisterRemote("SyncNextbots", &NextbotsController::SyncNextbots);
+}
 
 NextbotsController* NextbotsController::instance() {
     engine::World* w = engine::World::Current();
@@ -174,7 +176,9 @@ void NextbotsController::UnpauseAll() {
     }
 }
 
-void NextbotsController::ResetTargets() { _chooseTargetTime = chooseTargetTime; }
+void NextbotsController::ResetTargets() {
+    _chooseTargetTime = chooseTargetTime;
+}
 
 // ---- Playing as a nextbot ----
 
@@ -184,7 +188,8 @@ void NextbotsController::ControllingNextbot() {
 }
 
 void NextbotsController::SetControllingNextbot(int index) {
-    if (index < 0 || index >= static_cast<int>(nextbots.size()) || !nextbots[static_cast<std::size_t>(index)]) {
+    if (index < 0 || index >= static_cast<int>(nextbots.size()) ||
+        !nextbots[static_cast<std::size_t>(index)]) {
         world().log().Error("SetControllingNextbot: no nextbot at index " + std::to_string(index));
         return;
     }
@@ -229,7 +234,9 @@ void NextbotsController::SwitchControllingNB() {
 
 // ---- Room ----
 
-void NextbotsController::FixedUpdate() { Retarget(); }
+void NextbotsController::FixedUpdate() {
+    Retarget();
+}
 
 void NextbotsController::Retarget() {
     NextbotsRoomMenu* room = NextbotsRoomMenu::instance();
@@ -280,7 +287,8 @@ engine::Routine NextbotsController::WaitNextbotLoaded() {
         if (Nextbot* nb = ref.get()) nb->SetTarget(nullptr);
     Player* player = Player::instance();
     if (player) {
-        if (PlayerSeams::GameMode(world()) != 1)
+        WorldSettingsManager* settings = WorldSettingsManager::instance();
+        if (!settings || settings->gameMode != 1)
             if (JoystickController* joystick = player->scr_JoystickController.get())
                 for (std::size_t i = 0; i < 2 && i < joystick->button.size(); ++i)
                     if (engine::Image* b = joystick->button[i].get()) b->gameObject().SetActive(false);

@@ -43,9 +43,9 @@ public:
 
     NextbotsController();
 
-    bool disableNBEditor = false;              // freeze the nextbots made at start
-    engine::Prefab nextbotPrefab;              // the offline template
-    engine::Prefab nextbotMultiplayerPrefab;   // the networked template ("Nextbot multiplayer")
+    bool disableNBEditor = false;                // freeze the nextbots made at start
+    engine::Prefab nextbotPrefab;                // the offline template
+    engine::Prefab nextbotMultiplayerPrefab;     // the networked template ("Nextbot multiplayer")
     std::vector<engine::Ref<Nextbot>> nextbots;  // in the order they started
     engine::Ref<PlayerController> playerController;
     engine::Ref<engine::Transform> respawnPointsObject;

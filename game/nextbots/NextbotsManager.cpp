@@ -51,14 +51,17 @@ GifAnimator::StepResult GifAnimator::Step(int frameCount, bool pingPong) {
     return result;
 }
 
-std::vector<NBInGame>& NextbotsManager::nbsInGame() { return CurrentStatics().nbsInGame; }
+std::vector<NBInGame>& NextbotsManager::nbsInGame() {
+    return CurrentStatics().nbsInGame;
+}
 std::vector<NBInGame>& NextbotsManager::nbsInGame(engine::World& world) {
     return world.Statics<NextbotsStatics>().nbsInGame;
 }
 std::vector<std::shared_ptr<NextbotAttribute>>& NextbotsManager::customNexbotAttributes() {
     return CurrentStatics().customNexbotAttributes;
 }
-std::vector<std::shared_ptr<NextbotAttribute>>& NextbotsManager::customNexbotAttributes(engine::World& world) {
+std::vector<std::shared_ptr<NextbotAttribute>>& NextbotsManager::customNexbotAttributes(
+    engine::World& world) {
     return world.Statics<NextbotsStatics>().customNexbotAttributes;
 }
 
@@ -83,8 +86,8 @@ std::shared_ptr<NextbotAttribute> NextbotsManager::GetAttribute(int id) const {
 NextbotTier NextbotsManager::ClampTier(int value, const char* what) {
     if (value >= 0 && value < kNextbotTierCount) return static_cast<NextbotTier>(value);
     const int clamped = engine::Mathf::Clamp(value, 0, kNextbotTierCount - 1);
-    Warn(std::string("Nextbot tier ") + std::to_string(value) + " of " + what + " is outside the tier table; using " +
-         std::to_string(clamped));
+    Warn(std::string("Nextbot tier ") + std::to_string(value) + " of " + what +
+         " is outside the tier table; using " + std::to_string(clamped));
     return static_cast<NextbotTier>(clamped);
 }
 
@@ -100,10 +103,11 @@ const NextbotTierClass& NextbotsManager::Tier(NextbotTier tier) const {
     static const NextbotTierClass fallback{};
     if (nextbotTiers.empty()) return fallback;
     const int index = static_cast<int>(tier);
-    if (index >= 0 && index < static_cast<int>(nextbotTiers.size())) return nextbotTiers[static_cast<std::size_t>(index)];
+    if (index >= 0 && index < static_cast<int>(nextbotTiers.size()))
+        return nextbotTiers[static_cast<std::size_t>(index)];
     const int clamped = engine::Mathf::Clamp(index, 0, static_cast<int>(nextbotTiers.size()) - 1);
-    world().log().Warning("Nextbot tier " + std::to_string(index) + " has no entry in the tier table; using entry " +
-                          std::to_string(clamped));
+    world().log().Warning("Nextbot tier " + std::to_string(index) +
+                          " has no entry in the tier table; using entry " + std::to_string(clamped));
     return nextbotTiers[static_cast<std::size_t>(clamped)];
 }
 

@@ -48,10 +48,10 @@ struct NextbotAttribute {
     std::string name;
 
     // Look
-    std::shared_ptr<engine::Texture> texture;            // still picture of a built-in nextbot
-    std::vector<std::shared_ptr<engine::Texture>> gif;   // frames; empty: a still picture
-    float gifTime = 1.0f / 60.0f;                        // hold time of one frame
-    bool loopGif = false;                                // true: ping-pong; false: wrap
+    std::shared_ptr<engine::Texture> texture;           // still picture of a built-in nextbot
+    std::vector<std::shared_ptr<engine::Texture>> gif;  // frames; empty: a still picture
+    float gifTime = 1.0f / 60.0f;                       // hold time of one frame
+    bool loopGif = false;                               // true: ping-pong; false: wrap
     bool reloadSound = false;  // no loop; in wrap mode the sound restarts with the sequence
 
     // Audio
@@ -149,9 +149,10 @@ public:
 
     // The descriptor of `id` in the id space; nullptr only when even the fallback is missing.
     std::shared_ptr<NextbotAttribute> GetAttribute(int id) const;
-    static std::shared_ptr<NextbotAttribute> ResolveId(int id, const std::vector<std::shared_ptr<NextbotAttribute>>& builtIn,
-                                                       const std::shared_ptr<NextbotAttribute>& nullNextbot,
-                                                       const std::vector<std::shared_ptr<NextbotAttribute>>& custom);
+    static std::shared_ptr<NextbotAttribute> ResolveId(
+        int id, const std::vector<std::shared_ptr<NextbotAttribute>>& builtIn,
+        const std::shared_ptr<NextbotAttribute>& nullNextbot,
+        const std::vector<std::shared_ptr<NextbotAttribute>>& custom);
 
     // The tier entry of `tier`; a tier outside the table is clamped into it (with a warning).
     // Without any entry a default tier is returned.

@@ -28,8 +28,9 @@ namespace {
 // Loud up close, falling off quickly at first and then slowly to silence at the range, so a
 // nextbot is heard growing as it closes in.
 engine::AnimationCurve NextbotRolloff() {
-    return engine::AnimationCurve({engine::Keyframe(0.0f, 1.0f, 0.0f, -3.0f), engine::Keyframe(0.2f, 0.55f, -2.0f, -2.0f),
-                                   engine::Keyframe(0.6f, 0.15f, -0.6f, -0.6f), engine::Keyframe(1.0f, 0.0f, -0.2f, 0.0f)});
+    return engine::AnimationCurve(
+        {engine::Keyframe(0.0f, 1.0f, 0.0f, -3.0f), engine::Keyframe(0.2f, 0.55f, -2.0f, -2.0f),
+         engine::Keyframe(0.6f, 0.15f, -0.6f, -0.6f), engine::Keyframe(1.0f, 0.0f, -0.2f, 0.0f)});
 }
 
 }  // namespace
@@ -117,8 +118,10 @@ void SetUpNoise(MapSceneContext& ctx) {
     std::sort(files.begin(), files.end());
     for (const auto& f : files)
         if (auto t = engine::Texture::Load(f.string(), &world.log())) noise->gif.push_back(std::move(t));
-    if (noise->gif.empty()) world.log().Warning("No noise frames in " + dir.string() + "; the overlay only fades");
-    else image->texture = noise->gif.front();
+    if (noise->gif.empty())
+        world.log().Warning("No noise frames in " + dir.string() + "; the overlay only fades");
+    else
+        image->texture = noise->gif.front();
 }
 
 bool ParseNextbotsOption(engine::World& world, const std::string& list, std::string& error) {
@@ -148,7 +151,8 @@ bool ParseNextbotsOption(engine::World& world, const std::string& list, std::str
             error = "--nextbots: the count of id " + std::to_string(id) + " must be from 1 to 1000";
             return false;
         }
-        auto same = std::find_if(parsed.begin(), parsed.end(), [id](const NBInGame& e) { return e.id == id; });
+        auto same =
+            std::find_if(parsed.begin(), parsed.end(), [id](const NBInGame& e) { return e.id == id; });
         if (same != parsed.end()) {
             if (same->count + count > 1000) {
                 error = "--nextbots: the count of id " + std::to_string(id) + " must be from 1 to 1000";

@@ -21,7 +21,9 @@ void ScreenNoise::Awake() {
     noiseAlpha.reserve(256);
 }
 
-void ScreenNoise::Start() { world().SetSingleton(this); }
+void ScreenNoise::Start() {
+    world().SetSingleton(this);
+}
 
 float ScreenNoise::Strongest(const std::vector<float>& values) {
     float strongest = 0.0f;

@@ -33,7 +33,8 @@ void JoystickController::Start() {
 
 void JoystickController::LinkJoystick(engine::GameObject* controllable) {
     controllableObject = controllable;
-    controllableObjectInterface = controllable ? controllable->GetComponent<IJoystickContrillable>() : nullptr;
+    controllableObjectInterface =
+        controllable ? controllable->GetComponent<IJoystickContrillable>() : nullptr;
     if (IJoystickContrillable* t = Target()) t->LinkJoyStick(this);
 }
 
@@ -154,7 +155,8 @@ void JoystickController::OnEnableButton(bool click, int buttonId, Color colDisab
 
 void JoystickController::ClickButton(bool click, int buttonId, Color colDisable) {
     if (buttonId < 0 || buttonId >= static_cast<int>(buttonsImages.size())) return;
-    if (engine::Image* img = buttonsImages[buttonId].get()) img->color = click ? enabledButtonColor : colDisable;
+    if (engine::Image* img = buttonsImages[buttonId].get())
+        img->color = click ? enabledButtonColor : colDisable;
 }
 
 }  // namespace game

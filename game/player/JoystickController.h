@@ -45,7 +45,7 @@ public:
 
     engine::Ref<engine::GameObject> controllableObject;
     engine::Ref<IJoystickContrillable> controllableObjectInterface;
-    std::vector<engine::Ref<engine::Image>> button;        // touch areas: 0 jump, 1 crouch, 2 run
+    std::vector<engine::Ref<engine::Image>> button;         // touch areas: 0 jump, 1 crouch, 2 run
     std::vector<engine::Ref<engine::Image>> buttonsImages;  // tinted to show each state
     engine::Color enabledButtonColor{1, 1, 1, 0.8f};
     engine::Color dishighlightedSpeedUpButtonColor{1, 1, 1, 0.35f};

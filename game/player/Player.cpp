@@ -1,8 +1,8 @@
 #include "game/player/Player.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
@@ -40,7 +40,9 @@ void Player::Start() {
 
 // ---- IJoystickContrillable ----
 
-void Player::UpButton(bool status) { isJumping = status; }
+void Player::UpButton(bool status) {
+    isJumping = status;
+}
 
 void Player::MiddleButton() {
     isCrouch = false;
@@ -66,7 +68,9 @@ void Player::DownButton(float force) {
     onCrouch(true);
 }
 
-void Player::SpeedUpButton(bool isSpeedUp) { isRuning = isSpeedUp; }
+void Player::SpeedUpButton(bool isSpeedUp) {
+    isRuning = isSpeedUp;
+}
 
 void Player::LinkJoyStick(JoystickController* joystick) {
     scr_JoystickController = joystick;
@@ -81,7 +85,9 @@ void Player::Move(float x, float z, float speed) {
 
 // ---- IPlayer ----
 
-void Player::Kick(Vector3 force) { flyingVelocity = force * world().time().deltaTime(); }
+void Player::Kick(Vector3 force) {
+    flyingVelocity = force * world().time().deltaTime();
+}
 
 void Player::Hurt(int hurt, int cooldown) {
     if (hurtTime != 0 || healthBar.value == 0) return;
@@ -93,7 +99,9 @@ void Player::Hurt(int hurt, int cooldown) {
     onHealthChanged(healthBar.value);
 }
 
-void Player::AddNoise(float noise) { ScreenNoise::AddNoise(noise); }
+void Player::AddNoise(float noise) {
+    ScreenNoise::AddNoise(noise);
+}
 
 void Player::Shake(Vector3 force) {
     if (auto* mount = camPos.get()) mount->Shake(force);
@@ -170,7 +178,8 @@ void Player::Teleport(Vector3 pos, float rotY) {
 
 void Player::SetPlayerSpeed(float value) {
     speedMultiplier = value;
-    if (auto* bob = scr_PlayerHeadBob.get()) bob->animationSpeedMultiplier = (1.0f - viscosityMultiplier) * value;
+    if (auto* bob = scr_PlayerHeadBob.get())
+        bob->animationSpeedMultiplier = (1.0f - viscosityMultiplier) * value;
 }
 
 void Player::ChangeMass(float weight) {
@@ -185,7 +194,9 @@ void Player::SetCameraBase(float y) {
 
 // ---- Interface controls ----
 
-void Player::ToggleFL(bool value) { onFLToggle(value); }
+void Player::ToggleFL(bool value) {
+    onFLToggle(value);
+}
 
 void Player::ToggleCNBSound() {
     engine::GameObject* go = controlableNextbot.get();

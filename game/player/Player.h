@@ -149,7 +149,7 @@ public:
 
     // ---- IJoystickContrillable ----
     void UpButton(bool status) override;
-    void MiddleButton() override;  // stand up
+    void MiddleButton() override;           // stand up
     void DownButton(float force) override;  // crouch
     void SpeedUpButton(bool isSpeedUp) override;
     void LinkJoyStick(JoystickController* joystick) override;

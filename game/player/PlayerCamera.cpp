@@ -27,10 +27,13 @@ void PlayerCamera::Start() {
     SetSensitivity(s);
 }
 
-void PlayerCamera::OnDrag(const engine::PointerEventData& eventData) { Look(eventData.delta); }
+void PlayerCamera::OnDrag(const engine::PointerEventData& eventData) {
+    Look(eventData.delta);
+}
 
 void PlayerCamera::Look(engine::Vector2 delta) {
-    if (engine::Transform* body = cameraBody.get()) body->Rotate(engine::Vector3::up(), delta.x * sens.y, engine::Space::Self);
+    if (engine::Transform* body = cameraBody.get())
+        body->Rotate(engine::Vector3::up(), delta.x * sens.y, engine::Space::Self);
     const float a = std::fabs(delta.y) * sens.x;
     // A step that would pass the limit is dropped whole.
     if (delta.y < 0.0f) {

@@ -7,9 +7,13 @@
 
 namespace game {
 
-void PlayerCameraTransform::Start() { localPosition = transform().localPosition(); }
+void PlayerCameraTransform::Start() {
+    localPosition = transform().localPosition();
+}
 
-void PlayerCameraTransform::Update() { Step(world().time().deltaTime()); }
+void PlayerCameraTransform::Update() {
+    Step(world().time().deltaTime());
+}
 
 void PlayerCameraTransform::Shake(engine::Vector3 force) {
     shakeVelocity = force;

@@ -11,13 +11,13 @@ class PlayerCameraTransform : public engine::Component {
 public:
     NB_TYPENAME(PlayerCameraTransform)
 
-    float rotX = 0.0f;  // pitch, degrees (from PlayerCamera)
-    float RotZ = 0.0f;  // roll, degrees (from the head bob)
-    engine::Vector3 localPosition{};  // base local position
-    engine::Vector3 shakeVelocity{};  // shake target per axis
+    float rotX = 0.0f;                 // pitch, degrees (from PlayerCamera)
+    float RotZ = 0.0f;                 // roll, degrees (from the head bob)
+    engine::Vector3 localPosition{};   // base local position
+    engine::Vector3 shakeVelocity{};   // shake target per axis
     engine::Vector3 _shakeVelocity{};  // current shake offset per axis
-    float shakeSpeed = 0.1f;  // travel of the offset, units per second
-    float shakeSize = 0.01f;  // each turning point lies this much closer to 0
+    float shakeSpeed = 0.1f;           // travel of the offset, units per second
+    float shakeSize = 0.01f;           // each turning point lies this much closer to 0
     bool lockX = true;
     bool lockY = true;
     bool lockZ = true;

@@ -213,7 +213,8 @@ void Player::StepMove(bool controlling, float dt) {
     }
 
     auto* cc = playerCharacterController.get();
-    const Vector3 displacement = (h + flyingVelocity + up * playerGravity * dt) * (1.0f - viscosityMultiplier);
+    const Vector3 displacement =
+        (h + flyingVelocity + up * playerGravity * dt) * (1.0f - viscosityMultiplier);
     engine::CollisionFlags flags = cc ? cc->Move(displacement) : engine::CollisionFlags{};
     if (!cc) body.SetPosition(body.position() + displacement);
 

@@ -62,7 +62,8 @@ bool PlayerSounds::PlayClip(engine::AudioSource* _ad, const AudioClips& _adClip)
     return true;
 }
 
-engine::GameObject* PlayerSounds::PlayClip(engine::AudioSource* _ad, const AudioClips& _adClip, engine::Vector3 pos) {
+engine::GameObject* PlayerSounds::PlayClip(engine::AudioSource* _ad, const AudioClips& _adClip,
+                                           engine::Vector3 pos) {
     if (!_ad || _adClip.empty()) return nullptr;
     engine::World& world = _ad->world();
     float pitch = world.random().Range(kMinPitch, kMaxPitch);
@@ -102,16 +103,21 @@ void PlayerSounds::PlayWalkClip() {
     PlayLocalStep(&StepSoundsAttributes::adClipWalk, playerCleanSpeed);
 }
 
-void PlayerSounds::PlayJumpClip() { PlayLocalStep(&StepSoundsAttributes::adClipJump, 1.0f); }
+void PlayerSounds::PlayJumpClip() {
+    PlayLocalStep(&StepSoundsAttributes::adClipJump, 1.0f);
+}
 
-void PlayerSounds::PlayFallClip() { PlayLocalStep(&StepSoundsAttributes::adClipFall, 1.0f); }
+void PlayerSounds::PlayFallClip() {
+    PlayLocalStep(&StepSoundsAttributes::adClipFall, 1.0f);
+}
 
 void PlayerSounds::PlayAvatar(engine::AudioSource* _ad, const std::string& surface,
                               AudioClips StepSoundsAttributes::*list) {
     // Before any PlayerSounds has started there is no table to play from.
     PlayerSounds* bank = instance();
     if (!bank) return;
-    if (const StepSoundsAttributes* set = bank->StepSet(bank->IdentitySurface(surface))) PlayClip(_ad, set->*list);
+    if (const StepSoundsAttributes* set = bank->StepSet(bank->IdentitySurface(surface)))
+        PlayClip(_ad, set->*list);
 }
 
 void PlayerSounds::PlayWalkClip(engine::AudioSource* _ad, const std::string& surface) {
@@ -135,7 +141,8 @@ void PlayerSounds::PlayPlayerClip(const std::string& _soundName, float _volume) 
 void PlayerSounds::PlayPlayerClip(const std::string& _soundName, float _volume, engine::Vector3 pos) {
     engine::AudioSource* src = playerAudiosSource.get();
     if (src) src->volume = _volume;
-    if (const PlayerSoundsAttributes* set = SoundSet(IdentitySound(_soundName))) PlayClip(src, set->sound, pos);
+    if (const PlayerSoundsAttributes* set = SoundSet(IdentitySound(_soundName)))
+        PlayClip(src, set->sound, pos);
 }
 
 }  // namespace game

@@ -71,7 +71,8 @@ public:
     static bool PlayClip(engine::AudioSource* _ad, const AudioClips& _adClip);
     // A random clip as a positioned sound at `pos` shaped after `_ad`; the new object, or
     // nullptr when nothing was played.
-    static engine::GameObject* PlayClip(engine::AudioSource* _ad, const AudioClips& _adClip, engine::Vector3 pos);
+    static engine::GameObject* PlayClip(engine::AudioSource* _ad, const AudioClips& _adClip,
+                                        engine::Vector3 pos);
 
     void PlayWalkClip();
     void PlayJumpClip();

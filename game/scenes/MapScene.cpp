@@ -5,10 +5,16 @@
 #include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/multiplayer/NetworkSetup.h"
+#include "game/nextbots/NextbotsSetup.h"
+#include "game/player/PlayerControllerSetup.h"
+#include "game/player/PlayerSetup.h"
 #include "game/scenes/Content.h"
-#include "game/scenes/FreeLookCamera.h"
 #include "game/scenes/MapSceneContext.h"
 #include "game/scenes/Scenes.h"
+#include "game/world/ItemsSetup.h"
+#include "game/world/TimerSetup.h"
+#include "game/world/WorldSettingsSetup.h"
 
 namespace game {
 namespace {
@@ -33,17 +39,6 @@ void MakeSun(engine::World& world) {
     sun->transform().SetRotation(engine::Quaternion::Euler(50, -30, 0));
 }
 
-// Stands in for the player while a scene has none, so the map can be looked at.
-void MakeFreeCamera(MapSceneContext& ctx) {
-    engine::GameObject* cam = ctx.world.CreateGameObject("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->AddComponent<engine::Camera>();
-    cam->AddComponent<FreeLookCamera>();
-    const auto& spawns = ctx.Markers("RespawnPoints");
-    engine::Vector3 at = spawns.empty() ? engine::Vector3{0, 1.6f, 0} : spawns[0]->transform().position();
-    cam->transform().SetPosition(at + engine::Vector3{0, 1.5f, 0});
-}
-
 }  // namespace
 
 const std::vector<std::string>& MapSceneNames() {
@@ -59,12 +54,19 @@ void BuildMapScene(engine::World& world, const std::string& name) {
         world.scenes().LoadScene(FirstSceneName());
         return;
     }
-    MapSceneContext ctx{world, name};
-    ctx.mapRoot = root;
+    MapSceneContext ctx{world, name, root, {}, nullptr};
     for (const auto& [group, markers] : map.groups) ctx.markers[group] = markers.markers;
     MakeSun(world);
     ctx.canvas = MakeCanvas(world);
-    MakeFreeCamera(ctx);
+    // Each step finds what the earlier ones made by name.
+    SetUpPlayer(ctx);
+    SetUpPlayerController(ctx);
+    SetUpNextbots(ctx);
+    SetUpNoise(ctx);
+    SetUpTimer(ctx);
+    SetUpNetwork(ctx);
+    SetUpWorldSettings(ctx);
+    SetUpItems(ctx);
 }
 
 }  // namespace game

@@ -6,14 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
-
-// Mesa's drivers (and the ICU and LLVM libraries they load and unload again) keep some
-// allocations for the life of the process; full stacks let the names below match them.
-extern "C" const char* __lsan_default_options() { return "fast_unwind_on_malloc=0"; }
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libGLX_mesa\nleak:libGLX\nleak:libEGL_mesa\nleak:libEGL\nleak:libgallium\nleak:libLLVM\n"
-           "leak:swrast_dri\nleak:libicuuc\nleak:libX11\nleak:libxcb\nleak:libdbus\nleak:libSDL2\nleak:dri\n";
-}
+#include "tests/render/MesaUnderSanitizers.h"
 
 using namespace engine;
 

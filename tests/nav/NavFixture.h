@@ -43,6 +43,8 @@ protected:
     engine::World world;
 };
 
-inline float Flat(Vector3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+inline float Flat(Vector3 v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
 
 }  // namespace navtest

@@ -37,7 +37,8 @@ TEST_F(NavAgent, WalksAroundAWallAtItsSpeedAndStopsAtStoppingDistance) {
         fastest = std::max(fastest, v);
         travelled += Flat(p - last);
         last = p;
-        if (stepsToArrive < 0 && Flat(agent->velocity()) < 0.01f && Flat(p - goal) < 1.2f) stepsToArrive = step;
+        if (stepsToArrive < 0 && Flat(agent->velocity()) < 0.01f && Flat(p - goal) < 1.2f)
+            stepsToArrive = step;
     }
     EXPECT_LE(fastest, 4.0f * 1.02f);
     EXPECT_GE(fastest, 4.0f * 0.95f);

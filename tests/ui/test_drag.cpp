@@ -27,9 +27,15 @@ struct DragRecord {
 class DragArea : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
     std::vector<DragRecord> records;
-    void OnBeginDrag(const PointerEventData& e) override { records.push_back({"begin", e.pointerId, e.position, e.delta}); }
-    void OnDrag(const PointerEventData& e) override { records.push_back({"drag", e.pointerId, e.position, e.delta}); }
-    void OnEndDrag(const PointerEventData& e) override { records.push_back({"end", e.pointerId, e.position, e.delta}); }
+    void OnBeginDrag(const PointerEventData& e) override {
+        records.push_back({"begin", e.pointerId, e.position, e.delta});
+    }
+    void OnDrag(const PointerEventData& e) override {
+        records.push_back({"drag", e.pointerId, e.position, e.delta});
+    }
+    void OnEndDrag(const PointerEventData& e) override {
+        records.push_back({"end", e.pointerId, e.position, e.delta});
+    }
 };
 
 class Drag : public uitest::UiWorld {

@@ -85,7 +85,7 @@ TEST(UiFonts, MissingFilesAreLoggedAndLeaveTheRestWorking) {
 
 TEST(Utf8, DecodesAndRejectsMalformedBytes) {
     EXPECT_EQ(utf8::Decode("aЖ개😀"), (std::vector<char32_t>{'a', 0x416, 0xAC1C, 0x1F600}));
-    EXPECT_EQ(utf8::Decode("\xC3"), (std::vector<char32_t>{0xFFFD}));          // cut short
+    EXPECT_EQ(utf8::Decode("\xC3"), (std::vector<char32_t>{0xFFFD}));              // cut short
     EXPECT_EQ(utf8::Decode("\xC0\xAF"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));  // overlong
     EXPECT_EQ(utf8::Length("Грати"), 5u);
     std::string s;

@@ -43,7 +43,7 @@ TEST_F(Raycast, TopmostTargetWinsBySortingOrderThenHierarchy) {
         Vector2 at;
         const char* expected;
     } cases[] = {
-        {{50, 50}, "Background"}, {{110, 110}, "First"},   {{250, 250}, "Second"},  {{390, 390}, "Second"},
+        {{50, 50}, "Background"}, {{110, 110}, "First"},  {{250, 250}, "Second"},    {{390, 390}, "Second"},
         {{350, 120}, "Panel"},    {{750, 550}, "Corner"}, {{790, 590}, "CornerTip"}, {{-5, 10}, "-"},
     };
     for (const Case& c : cases) EXPECT_EQ(HitAt(c.at), c.expected) << c.at.x << "," << c.at.y;
@@ -73,6 +73,12 @@ TEST_F(Raycast, SkipsInactiveNonTargetsHiddenCanvasesAndUnblockedGroups) {
     Image* invisible = Box(canvas->gameObject(), "Invisible", {500, 0, 100, 100});
     invisible->color = Color::clear();
 
+    // A switched-off canvas nested in another hides its part of the tree.
+    Image* nestedHolder = Box(canvas->gameObject(), "NestedCanvas", {600, 0, 100, 100});
+    nestedHolder->raycastTarget = false;
+    nestedHolder->gameObject().AddComponent<Canvas>()->SetEnabled(false);
+    Box(nestedHolder->gameObject(), "UnderNestedCanvas", {0, 0, 100, 100});
+
     Canvas* off = ui::CreateCanvas(world, "OffCanvas", 10);
     Box(off->gameObject(), "OnDisabledCanvas", {0, 0, 800, 600});
     off->SetEnabled(false);
@@ -91,6 +97,7 @@ TEST_F(Raycast, SkipsInactiveNonTargetsHiddenCanvasesAndUnblockedGroups) {
     EXPECT_EQ(HitAt({350, 50}), "Bottom");
     EXPECT_EQ(HitAt({450, 50}), "Bottom");
     EXPECT_EQ(HitAt({550, 50}), "Invisible");
+    EXPECT_EQ(HitAt({650, 50}), "Bottom");
     EXPECT_EQ(HitAt({750, 50}), "SeenByCamera");
     cam->cullingMask = ~(1 << byCamera->gameObject().layer());
     EXPECT_EQ(HitAt({750, 50}), "Bottom");

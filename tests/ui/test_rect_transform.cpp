@@ -18,18 +18,20 @@ struct LayoutCase {
     UiRect expected;  // on an 800x600 canvas of scale 1
 };
 
+// clang-format off
 const LayoutCase kCases[] = {
-    {"centred, fixed size", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, {350, 275, 100, 50}},
-    {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20, 100, 50}},
-    {"top-right corner, pivot at its corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {690, 540, 100, 50}},
-    {"covers the parent", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {0, 0, 800, 600}},
-    {"covers the parent less an inset", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -40}, {10, 20, 780, 560}},
-    {"bar along the top edge", {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 40}, {0, 560, 800, 40}},
-    {"pivot on the left edge", {.5f, .5f}, {.5f, .5f}, {0, .5f}, {5, 0}, {100, 50}, {405, 275, 100, 50}},
-    {"stretch between inner anchors", {.25f, .25f}, {.75f, .75f}, {.5f, .5f}, {10, 0}, {0, 0}, {210, 150, 400, 300}},
+    {"centred, fixed size",                   {.5f, .5f},   {.5f, .5f},   {.5f, .5f}, {0, 0},     {100, 50},  {350, 275, 100, 50}},
+    {"bottom-left corner",                    {0, 0},       {0, 0},       {0, 0},     {10, 20},   {100, 50},  {10, 20, 100, 50}},
+    {"top-right corner, pivot at its corner", {1, 1},       {1, 1},       {1, 1},     {-10, -10}, {100, 50},  {690, 540, 100, 50}},
+    {"covers the parent",                     {0, 0},       {1, 1},       {.5f, .5f}, {0, 0},     {0, 0},     {0, 0, 800, 600}},
+    {"covers the parent less an inset",       {0, 0},       {1, 1},       {.5f, .5f}, {0, 0},     {-20, -40}, {10, 20, 780, 560}},
+    {"bar along the top edge",                {0, 1},       {1, 1},       {.5f, 1},   {0, 0},     {0, 40},    {0, 560, 800, 40}},
+    {"pivot on the left edge",                {.5f, .5f},   {.5f, .5f},   {0, .5f},   {5, 0},     {100, 50},  {405, 275, 100, 50}},
+    {"stretch between inner anchors",         {.25f, .25f}, {.75f, .75f}, {.5f, .5f}, {10, 0},    {0, 0},     {210, 150, 400, 300}},
     // The joystick copies touch positions into anchored positions of bottom-left anchored objects.
-    {"touch position as anchored position", {0, 0}, {0, 0}, {.5f, .5f}, {123, 456}, {40, 40}, {103, 436, 40, 40}},
+    {"touch position as anchored position",   {0, 0},       {0, 0},       {.5f, .5f}, {123, 456}, {40, 40},   {103, 436, 40, 40}},
 };
+// clang-format on
 
 class RectTransformLayout : public uitest::UiWorld {};
 
@@ -41,8 +43,8 @@ TEST_F(RectTransformLayout, AnchorsPivotAndSizeGiveTheScreenRect) {
         ui::Place(*rt, c.anchorMin, c.anchorMax, c.anchoredPosition, c.sizeDelta, c.pivot);
         ExpectRect(rt->ScreenRect(), c.expected.x, c.expected.y, c.expected.width, c.expected.height);
         // rect() is relative to the pivot.
-        ExpectRect(rt->rect(), -c.pivot.x * c.expected.width, -c.pivot.y * c.expected.height, c.expected.width,
-                   c.expected.height);
+        ExpectRect(rt->rect(), -c.pivot.x * c.expected.width, -c.pivot.y * c.expected.height,
+                   c.expected.width, c.expected.height);
     }
 }
 
@@ -105,7 +107,8 @@ TEST_F(RectTransformLayout, CanvasScalerFitsOneLayoutToDesktopAndPhoneScreens) {
     struct Screen {
         int w, h;
         float scale;
-    } screens[] = {{1280, 720, 1.0f}, {2560, 1440, 2.0f}, {2400, 1080, std::sqrt(2400.0f / 1280 * 1080.0f / 720)}};
+    } screens[] = {
+        {1280, 720, 1.0f}, {2560, 1440, 2.0f}, {2400, 1080, std::sqrt(2400.0f / 1280 * 1080.0f / 720)}};
     for (const Screen& s : screens) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         world.Service<Display>().SetVirtualSize(s.w, s.h);

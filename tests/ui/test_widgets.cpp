@@ -35,7 +35,8 @@ protected:
 
     template <class T>
     T* At(T* control, UiRect r) {
-        ui::Place(*control->template GetComponent<RectTransform>(), {0, 0}, {0, 0}, r.min(), r.size(), {0, 0});
+        ui::Place(*control->template GetComponent<RectTransform>(), {0, 0}, {0, 0}, r.min(), r.size(),
+                  {0, 0});
         return control;
     }
     void Tap(Vector2 p, int finger = 0) {
@@ -130,7 +131,8 @@ TEST_F(Widgets, InputFieldKeepsWhatItsContentTypeAllowsThenEndsTheEdit) {
         log.clear();
         ASSERT_TRUE(ui::TypeText(world, "Canvas/Menu/Pin", c.typed));
         EXPECT_EQ(field->text(), c.kept);
-        EXPECT_EQ(log, (std::vector<std::string>{std::string("changed ") + c.kept, std::string("end ") + c.kept}));
+        EXPECT_EQ(log,
+                  (std::vector<std::string>{std::string("changed ") + c.kept, std::string("end ") + c.kept}));
         EXPECT_EQ(ui::GetText(world, "Canvas/Menu/Pin"), c.kept);
         EXPECT_FALSE(field->isFocused());
     }
@@ -220,7 +222,8 @@ TEST_F(Widgets, ToggleFlipsAndShowsItsCheckMark) {
 }
 
 TEST_F(Widgets, DropdownOpensChoosesByTouchAndClosesOnAPressElsewhere) {
-    Dropdown* quality = At(ui::CreateDropdown(menu, "Quality", {"Low", "Medium", "High"}), {100, 400, 200, 30});
+    Dropdown* quality =
+        At(ui::CreateDropdown(menu, "Quality", {"Low", "Medium", "High"}), {100, 400, 200, 30});
     std::vector<int> seen;
     quality->onValueChanged += [&](int v) { seen.push_back(v); };
     EXPECT_EQ(ui::GetText(world, "Canvas/Menu/Quality"), "Low");

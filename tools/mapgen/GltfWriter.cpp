@@ -99,7 +99,8 @@ int GltfWriter::AddMesh(const std::string& name, const engine::MeshData& mesh, i
         view = AddView(idx.data(), idx.size() * 4, kElements);
         type = kUInt;
     }
-    accessors.push_back({{"bufferView", view}, {"componentType", type}, {"count", idx.size()}, {"type", "SCALAR"}});
+    accessors.push_back(
+        {{"bufferView", view}, {"componentType", type}, {"count", idx.size()}, {"type", "SCALAR"}});
     json prim = {{"attributes", attributes}, {"indices", accessors.size() - 1}, {"mode", 4}};
     if (material >= 0) prim["material"] = material;
     meshes.push_back({{"name", name}, {"primitives", json::array({prim})}});
@@ -118,7 +119,9 @@ int GltfWriter::AddNode(const NodeSpec& spec) {
     return static_cast<int>(nodes.size() - 1);
 }
 
-void GltfWriter::AddChild(int parent, int child) { nodes[static_cast<size_t>(parent)]["children"].push_back(child); }
+void GltfWriter::AddChild(int parent, int child) {
+    nodes[static_cast<size_t>(parent)]["children"].push_back(child);
+}
 
 bool GltfWriter::Write(const std::string& dir, const std::string& stem, std::string& error,
                        size_t& bytesWritten) const {

@@ -31,7 +31,8 @@ public:
         sceneExtras = std::move(extras);
     }
     // Writes `<dir>/<stem>.gltf` and `<dir>/<stem>.bin`; false with `error` set on failure.
-    bool Write(const std::string& dir, const std::string& stem, std::string& error, size_t& bytesWritten) const;
+    bool Write(const std::string& dir, const std::string& stem, std::string& error,
+               size_t& bytesWritten) const;
 
 private:
     int AddView(const void* data, size_t bytes, int target);

@@ -33,7 +33,8 @@ struct Solid {
     Vector3 Local(Vector3 p) const { return Quaternion::Inverse(rotation) * (p - center); }
     bool Contains(Vector3 p, float margin) const {
         Vector3 l = Local(p);
-        if (std::fabs(l.x) > half.x + margin || std::fabs(l.z) > half.z + margin || std::fabs(l.y) > half.y + margin)
+        if (std::fabs(l.x) > half.x + margin || std::fabs(l.z) > half.z + margin ||
+            std::fabs(l.y) > half.y + margin)
             return false;
         if (!wedge) return true;
         return l.y < -half.y + (l.z + half.z) / (2 * half.z) * 2 * half.y + margin;
@@ -48,7 +49,9 @@ struct Solid {
     }
 };
 
-std::string NameOf(const json& o) { return o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "?"; }
+std::string NameOf(const json& o) {
+    return o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "?";
+}
 
 float Num(const json& o, const char* key, std::optional<float> fallback = std::nullopt) {
     if (!o.contains(key)) {
@@ -80,7 +83,9 @@ Quaternion RotationOf(const json& o) {
     return Quaternion::Euler(0, Num(o, "yaw", 0.0f), 0);
 }
 
-json ToJson(Vector3 v) { return json::array({Tidy(v.x), Tidy(v.y), Tidy(v.z)}); }
+json ToJson(Vector3 v) {
+    return json::array({Tidy(v.x), Tidy(v.y), Tidy(v.z)});
+}
 
 class Builder {
 public:
@@ -151,8 +156,8 @@ private:
         return n == 1 ? base : base + " " + std::to_string(n);
     }
 
-    int Emit(const std::string& name, Vector3 pos, Quaternion rot, const MeshData& mesh, int material, json extras,
-             int parent) {
+    int Emit(const std::string& name, Vector3 pos, Quaternion rot, const MeshData& mesh, int material,
+             json extras, int parent) {
         int m = writer.AddMesh(name, mesh, material);
         int node = writer.AddNode({name, pos, rot, m, extras.empty() ? json(nullptr) : extras});
         writer.AddChild(parent, node);
@@ -167,15 +172,24 @@ private:
         if (!o.is_object() || !o.contains("type") || !o["type"].is_string())
             throw BadDescription("an object without a \"type\"");
         std::string type = o["type"].get<std::string>();
-        if (type == "box") Box(o, offset);
-        else if (type == "ramp") Ramp(o, offset);
-        else if (type == "stairs") Stairs(o, offset);
-        else if (type == "wall") Wall(o, offset);
-        else if (type == "slab") Slab(o, offset);
-        else if (type == "ladder") Ladder(o, offset);
-        else if (type == "maze") Maze(o, offset);
-        else if (type == "row") Row(o, offset);
-        else throw BadDescription("'" + NameOf(o) + "': unknown type \"" + type + "\"");
+        if (type == "box")
+            Box(o, offset);
+        else if (type == "ramp")
+            Ramp(o, offset);
+        else if (type == "stairs")
+            Stairs(o, offset);
+        else if (type == "wall")
+            Wall(o, offset);
+        else if (type == "slab")
+            Slab(o, offset);
+        else if (type == "ladder")
+            Ladder(o, offset);
+        else if (type == "maze")
+            Maze(o, offset);
+        else if (type == "row")
+            Row(o, offset);
+        else
+            throw BadDescription("'" + NameOf(o) + "': unknown type \"" + type + "\"");
     }
 
     void Box(const json& o, Vector3 offset) {
@@ -218,11 +232,13 @@ private:
     void Wall(const json& o, Vector3 offset) {
         auto xz = [&](const char* key) {
             const json& v = o.at(key);
-            if (!v.is_array() || v.size() != 2) throw BadDescription("'" + NameOf(o) + "': \"" + key + "\" must be [x, z]");
+            if (!v.is_array() || v.size() != 2)
+                throw BadDescription("'" + NameOf(o) + "': \"" + key + "\" must be [x, z]");
             return Vector3{v[0].get<float>() + offset.x, 0, v[1].get<float>() + offset.z};
         };
         Vector3 a = xz("from"), b = xz("to");
-        float base = Num(o, "base", 0.0f) + offset.y, height = Num(o, "height"), thick = Num(o, "thickness", 0.3f);
+        float base = Num(o, "base", 0.0f) + offset.y, height = Num(o, "height"),
+              thick = Num(o, "thickness", 0.3f);
         Vector3 d = b - a;
         float length = d.magnitude();
         if (length < 0.01f) throw BadDescription("'" + NameOf(o) + "': the wall has no length");
@@ -237,8 +253,10 @@ private:
         std::vector<Hole> holes;
         if (o.contains("openings"))
             for (const json& h : o["openings"]) {
-                float at = Num(h, "at"), w = Num(h, "width", 1.6f), hh = Num(h, "height", 2.4f), bottom = Num(h, "bottom", 0.0f);
-                holes.push_back({at - w * 0.5f - length * 0.5f, at + w * 0.5f - length * 0.5f, bottom, bottom + hh});
+                float at = Num(h, "at"), w = Num(h, "width", 1.6f), hh = Num(h, "height", 2.4f),
+                      bottom = Num(h, "bottom", 0.0f);
+                holes.push_back(
+                    {at - w * 0.5f - length * 0.5f, at + w * 0.5f - length * 0.5f, bottom, bottom + hh});
             }
         std::sort(holes.begin(), holes.end(), [](const Hole& p, const Hole& q) { return p.z0 < q.z0; });
         std::vector<std::pair<Vector3, Vector3>> parts;  // local centre, size
@@ -268,7 +286,8 @@ private:
     // A floor rectangle [x0, z0, x1, z1] with rectangular holes, "top" its upper face.
     void Slab(const json& o, Vector3 offset) {
         auto rect = [&](const json& r) {
-            if (!r.is_array() || r.size() != 4) throw BadDescription("'" + NameOf(o) + "': rectangles are [x0, z0, x1, z1]");
+            if (!r.is_array() || r.size() != 4)
+                throw BadDescription("'" + NameOf(o) + "': rectangles are [x0, z0, x1, z1]");
             std::array<float, 4> v{r[0].get<float>() + offset.x, r[1].get<float>() + offset.z,
                                    r[2].get<float>() + offset.x, r[3].get<float>() + offset.z};
             if (v[0] > v[2]) std::swap(v[0], v[2]);
@@ -365,13 +384,17 @@ private:
         const json& cells = o.at("cells");
         m.nx = cells.at(0).get<int>();
         m.nz = cells.at(1).get<int>();
-        if (m.nx < 2 || m.nz < 2 || m.nx > 100 || m.nz > 100) throw BadDescription("'" + NameOf(o) + "': cells must be 2 to 100");
+        if (m.nx < 2 || m.nz < 2 || m.nx > 100 || m.nz > 100)
+            throw BadDescription("'" + NameOf(o) + "': cells must be 2 to 100");
         float height = Num(o, "wallHeight", 3.0f), thick = Num(o, "wallThickness", 0.4f);
         std::mt19937 rng(static_cast<std::uint32_t>(Num(o, "seed", 1.0f)));
-        auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };  // raw mt19937 output is portable
+        auto pick = [&](size_t n) {
+            return static_cast<size_t>(rng() % n);
+        };  // raw mt19937 output is portable
 
         // v[i][j]: wall on x = i between cells (i-1, j) and (i, j); h[i][j]: on z = j.
-        std::vector<std::vector<char>> v(m.nx + 1, std::vector<char>(m.nz, 1)), h(m.nx, std::vector<char>(m.nz + 1, 1));
+        std::vector<std::vector<char>> v(m.nx + 1, std::vector<char>(m.nz, 1)),
+            h(m.nx, std::vector<char>(m.nz + 1, 1));
         std::vector<char> seen(m.nx * m.nz, 0);
         std::vector<std::pair<int, int>> stack{{0, 0}};
         seen[0] = 1;
@@ -388,8 +411,10 @@ private:
                 continue;
             }
             auto [nx, nz] = options[pick(static_cast<size_t>(n))];
-            if (nx != x) v[std::max(x, nx)][z] = 0;
-            else h[x][std::max(z, nz)] = 0;
+            if (nx != x)
+                v[std::max(x, nx)][z] = 0;
+            else
+                h[x][std::max(z, nz)] = 0;
             seen[nx * m.nz + nz] = 1;
             stack.push_back({nx, nz});
         }
@@ -397,10 +422,12 @@ private:
         int loops = static_cast<int>(Num(o, "loops", 0.0f));
         for (int k = 0, tries = 0; k < loops && tries < loops * 50; ++tries) {
             if (pick(2) == 0) {
-                int i = 1 + static_cast<int>(pick(static_cast<size_t>(m.nx - 1))), j = static_cast<int>(pick(static_cast<size_t>(m.nz)));
+                int i = 1 + static_cast<int>(pick(static_cast<size_t>(m.nx - 1))),
+                    j = static_cast<int>(pick(static_cast<size_t>(m.nz)));
                 if (v[i][j]) v[i][j] = 0, ++k;
             } else {
-                int i = static_cast<int>(pick(static_cast<size_t>(m.nx))), j = 1 + static_cast<int>(pick(static_cast<size_t>(m.nz - 1)));
+                int i = static_cast<int>(pick(static_cast<size_t>(m.nx))),
+                    j = 1 + static_cast<int>(pick(static_cast<size_t>(m.nz - 1)));
                 if (h[i][j]) h[i][j] = 0, ++k;
             }
         }
@@ -442,8 +469,7 @@ private:
                 int k = i;
                 while (k + 1 < m.nx && h[k + 1][j]) ++k;
                 float x0 = m.origin.x + i * m.cell, x1 = m.origin.x + (k + 1) * m.cell;
-                // Trimmed by the thickness so that it does not double the vertical walls' ends.
-                wall({(x0 + x1) * 0.5f, y, m.origin.z + j * m.cell}, {x1 - x0 - thick, height, thick});
+                wall({(x0 + x1) * 0.5f, y, m.origin.z + j * m.cell}, {x1 - x0 + thick, height, thick});
                 i = k + 1;
             }
         Emit(name, {}, {}, mesh, Material(o), SolidExtras(o, false), geometry);
@@ -464,7 +490,9 @@ private:
             MeshData mesh;
             AddBox(mesh, {0, size.y * 0.5f - raise, 0}, size);
             std::string name = "ExitDoor " + std::to_string(++n);
-            json e = {{"tag", d.contains("tag") ? d["tag"] : json("ExitDoor")}, {"collider", "box"}, {"walkable", false}};
+            json e = {{"tag", d.contains("tag") ? d["tag"] : json("ExitDoor")},
+                      {"collider", "box"},
+                      {"walkable", false}};
             Emit(name, base + Vector3{0, raise, 0}, rot, mesh, Material(d, {0.2f, 0.8f, 0.3f, 1}), e, group);
             AddSolid(base + rot * Vector3{0, size.y * 0.5f, 0}, size, rot, name);
             doorPositions.push_back(base + Vector3{0, raise, 0});
@@ -478,9 +506,11 @@ private:
             if (e.is_array()) {
                 out.push_back(Vec3(e, group + " marker"));
             } else if (e.is_object() && e.contains("line")) {
-                Vector3 a = Vec3(e["line"].at(0), group + " line"), b = Vec3(e["line"].at(1), group + " line");
+                Vector3 a = Vec3(e["line"].at(0), group + " line"),
+                        b = Vec3(e["line"].at(1), group + " line");
                 int n = e.at("count").get<int>();
-                for (int i = 0; i < n; ++i) out.push_back(n == 1 ? a : Vector3::Lerp(a, b, float(i) / float(n - 1)));
+                for (int i = 0; i < n; ++i)
+                    out.push_back(n == 1 ? a : Vector3::Lerp(a, b, float(i) / float(n - 1)));
             } else if (e.is_object() && e.contains("cells")) {
                 std::string mazeName = e.at("maze").get<std::string>();
                 auto it = mazes.find(mazeName);
@@ -489,8 +519,10 @@ private:
                 float y = e.contains("y") ? e["y"].get<float>() : 1.0f;
                 for (const json& c : e["cells"]) {
                     int i = c.at(0), j = c.at(1);
-                    if (i < 0 || j < 0 || i >= m.nx || j >= m.nz) throw BadDescription(group + ": a cell outside the maze");
-                    out.push_back({m.origin.x + (i + 0.5f) * m.cell, m.origin.y + y, m.origin.z + (j + 0.5f) * m.cell});
+                    if (i < 0 || j < 0 || i >= m.nx || j >= m.nz)
+                        throw BadDescription(group + ": a cell outside the maze");
+                    out.push_back(
+                        {m.origin.x + (i + 0.5f) * m.cell, m.origin.y + y, m.origin.z + (j + 0.5f) * m.cell});
                 }
             } else {
                 throw BadDescription(group + ": a marker must be [x, y, z], {\"line\"...} or {\"cells\"...}");
@@ -502,8 +534,10 @@ private:
     void Markers() {
         if (!desc.contains("markers")) return;
         static const std::map<std::string, std::string> singular = {
-            {"RespawnPoints", "RespawnPoint"}, {"NextbotRespawnPoints", "NextbotRespawnPoint"},
-            {"CoinMarks", "Coin"},             {"KeyMarks", "Key"},
+            {"RespawnPoints", "RespawnPoint"},
+            {"NextbotRespawnPoints", "NextbotRespawnPoint"},
+            {"CoinMarks", "Coin"},
+            {"KeyMarks", "Key"},
             {"MedkitMarks", "Medkit"}};
         for (auto& [group, list] : desc["markers"].items()) {
             auto it = singular.find(group);
@@ -523,8 +557,8 @@ private:
     void Check(Vector3 p, const std::string& what) {
         for (const Solid& s : solids)
             if (s.Contains(p, 0.05f))
-                throw BadDescription(what + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
-                                     std::to_string(p.z) + ") is inside '" + s.name + "'");
+                throw BadDescription(what + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+                                     ", " + std::to_string(p.z) + ") is inside '" + s.name + "'");
         float best = -1e9f;
         for (const Solid& s : solids) {
             float top;

@@ -25,7 +25,8 @@ void AddFace(MeshData& mesh, const Vector3* corners, int count, Vector3 normal) 
     for (int i = 0; i < count; ++i) {
         mesh.positions.push_back(corners[i]);
         mesh.normals.push_back(n);
-        mesh.uvs.push_back({Vector3::Dot(corners[i], u) / kUvMetres, Vector3::Dot(corners[i], v) / kUvMetres});
+        mesh.uvs.push_back(
+            {Vector3::Dot(corners[i], u) / kUvMetres, Vector3::Dot(corners[i], v) / kUvMetres});
     }
     Vector3 face = Vector3::Cross(corners[1] - corners[0], corners[2] - corners[0]);
     bool flip = Vector3::Dot(face, n) < 0;
@@ -84,7 +85,8 @@ void AddStairs(MeshData& mesh, int steps, float rise, float run, float width) {
 void AddLadderLook(MeshData& mesh, float width, float height) {
     const float rail = 0.06f, depth = 0.06f;
     for (float side : {-1.0f, 1.0f})
-        AddBox(mesh, {side * (width * 0.5f - rail * 0.5f), height * 0.5f, -depth * 0.5f}, {rail, height, depth});
+        AddBox(mesh, {side * (width * 0.5f - rail * 0.5f), height * 0.5f, -depth * 0.5f},
+               {rail, height, depth});
     for (float y = 0.3f; y < height - 0.05f; y += 0.3f)
         AddBox(mesh, {0, y, -depth * 0.5f}, {width - rail * 2, 0.04f, 0.04f});
 }

@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        for (const std::string& w : report.warnings) std::fprintf(stderr, "mapgen: %s: warning: %s\n", in.c_str(), w.c_str());
+        for (const std::string& w : report.warnings)
+            std::fprintf(stderr, "mapgen: %s: warning: %s\n", in.c_str(), w.c_str());
         std::string counts;
         for (auto& [group, n] : report.markerCounts) counts += " " + group + "=" + std::to_string(n);
         std::printf("mapgen: %s -> %s/%s.gltf (%zu bytes)%s\n", in.c_str(), out.c_str(), name.c_str(), bytes,

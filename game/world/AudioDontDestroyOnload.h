@@ -1,0 +1,25 @@
+#pragma once
+// The click sound that outlives its scene: each PlayAudio makes a fresh copy of the sound
+// object, plays it, keeps it across scene loads and lets it remove itself (AudioObject) once
+// its clip has played. The in-game menu plays it through instance() on opening and closing.
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
+
+namespace game {
+
+class AudioDontDestroyOnload : public engine::Component {
+public:
+    NB_TYPENAME(AudioDontDestroyOnload)
+    NB_METHODS(AudioDontDestroyOnload, engine::Component, {"PlayAudio", &AudioDontDestroyOnload::PlayAudio})
+
+    // The one that started last; nullptr before any started.
+    static AudioDontDestroyOnload* instance();
+
+    engine::Prefab audioPrefab;  // carries an AudioSource with its clip
+
+    void Start() override;
+    // Plays one click; quick calls overlap, each on its own copy.
+    void PlayAudio();
+};
+
+}  // namespace game
