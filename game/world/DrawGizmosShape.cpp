@@ -27,8 +27,11 @@ std::vector<GizmoShape> DrawGizmosShape::Draw() const {
 }
 
 void HideGizmos(engine::World& world) {
+    // Roots first, then destroy: destroying a root takes its children out of the object list.
+    std::vector<engine::GameObject*> roots;
     for (engine::GameObject* g : world.AllGameObjects())
-        if (g->name() == kGizmoRoot && !g->transform().parent()) world.DestroyImmediate(g);
+        if (g->name() == kGizmoRoot && !g->transform().parent()) roots.push_back(g);
+    for (engine::GameObject* root : roots) world.DestroyImmediate(root);
 }
 
 int ShowGizmos(engine::World& world, bool asSelected) {

@@ -163,7 +163,8 @@ void SetUpItems(MapSceneContext& ctx) {
 
     engine::GameObject* canvas = ctx.canvas ? ctx.canvas : world.CreateGameObject("Canvas");
     engine::RectTransform* counters = engine::ui::CreateRect(*canvas, "Items text");
-    engine::ui::Place(*counters, {0, 1}, {0, 1}, {24, -24}, {320, 100}, {0, 1});
+    // Top left, a little down: clear of the timer and of a health panel in the corner.
+    engine::ui::Place(*counters, {0, 1}, {0, 1}, {24, -92}, {320, 56}, {0, 1});
     engine::Text* coinsText = Counter(world, counters->gameObject(), "Coins", "pictures/ui/coin.png", 0);
     engine::Text* keysText = Counter(world, counters->gameObject(), "Keys", "pictures/ui/key.png", 0);
     engine::Text* goExit = engine::ui::CreateText(*canvas, "Go exit text", "Go to the exit!", 40);

@@ -6,6 +6,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/ui/UiTester.h"
+#include "game/nextbots/Nextbot.h"
 #include "game/player/PlayerSeams.h"
 #include "tests/game/player/PlayerFixture.h"
 
@@ -278,6 +279,29 @@ TEST(PlayerBody, ToggleCNBSoundWithoutAControlledNextbotDoesNothing) {
     EXPECT_EQ(img->color, s.joystick->enabledButtonColor);
     s.player->CNBSoundButton(false);
     EXPECT_EQ(img->color, s.joystick->disabledButtonColor);
+}
+
+TEST(PlayerBody, ToggleCNBSoundSwitchesTheControlledNextbotsSoundAndItsButton) {
+    PlayerScene s(true);
+    auto* img = s.canvas->AddComponent<engine::Image>();
+    s.player->toggleSoundNextbot = img;
+    s.player->toggleSoundNextbotSprite = {engine::Texture::SolidColor(2, 2, engine::Color::black()),
+                                          engine::Texture::SolidColor(2, 2, engine::Color::white())};
+    engine::GameObject* nbGo = s.world.CreateGameObject("Controlled nextbot");
+    auto* source = nbGo->AddComponent<engine::AudioSource>();
+    auto* nb = nbGo->AddComponent<game::Nextbot>();
+    nb->ad = source;
+    s.Steps(1);
+    s.player->controlableNextbot = nbGo;
+    ASSERT_TRUE(source->enabled());
+    s.player->ToggleCNBSound();
+    EXPECT_FALSE(source->enabled());
+    EXPECT_EQ(img->sprite, s.player->toggleSoundNextbotSprite[0]);
+    EXPECT_EQ(img->color, s.joystick->disabledButtonColor);
+    s.player->ToggleCNBSound();
+    EXPECT_TRUE(source->enabled());
+    EXPECT_EQ(img->sprite, s.player->toggleSoundNextbotSprite[1]);
+    EXPECT_EQ(img->color, s.joystick->enabledButtonColor);
 }
 
 TEST(PlayerBody, WorksWithoutAnyControlsLinked) {
