@@ -107,14 +107,14 @@ int GltfWriter::AddMesh(const std::string& name, const engine::MeshData& mesh, i
     return static_cast<int>(meshes.size() - 1);
 }
 
-int GltfWriter::AddNode(const NodeSpec& spec) {
-    json node = {{"name", spec.name}};
-    engine::Vector3 t = axes::PointToGltf(spec.position);
+int GltfWriter::AddNode(const NodeSpec& nodeDesc) {
+    json node = {{"name", nodeDesc.name}};
+    engine::Vector3 t = axes::PointToGltf(nodeDesc.position);
     if (t != engine::Vector3::zero()) node["translation"] = {Tidy(t.x), Tidy(t.y), Tidy(t.z)};
-    engine::Quaternion r = axes::RotationToGltf(spec.rotation.normalized());
+    engine::Quaternion r = axes::RotationToGltf(nodeDesc.rotation.normalized());
     if (std::fabs(r.w) < 0.999999f) node["rotation"] = {Tidy(r.x), Tidy(r.y), Tidy(r.z), Tidy(r.w)};
-    if (spec.mesh >= 0) node["mesh"] = spec.mesh;
-    if (!spec.extras.is_null()) node["extras"] = spec.extras;
+    if (nodeDesc.mesh >= 0) node["mesh"] = nodeDesc.mesh;
+    if (!nodeDesc.extras.is_null()) node["extras"] = nodeDesc.extras;
     nodes.push_back(node);
     return static_cast<int>(nodes.size() - 1);
 }

@@ -1,0 +1,281 @@
+// The desktop client under Xvfb: a real window showing a shipped map with a nextbot and the
+// player's on-screen controls, read back pixel by pixel, on a desktop-shaped and a
+// phone-shaped window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/render/Billboard.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/VirtualDisplay.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "game/nextbots/Nextbot.h"
+#include "tests/desktop/DesktopGame.h"
+#include "tests/render/MesaUnderSanitizers.h"
+
+namespace desktop_test {
+namespace {
+
+// One frame read back: RGBA rows top first, addressed by screen point (origin bottom-left).
+struct Pixels {
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    const unsigned char* At(int x, int yUp) const {
+        x = std::clamp(x, 0, w - 1);
+        const int row = std::clamp(h - 1 - yUp, 0, h - 1);
+        return &rgba[(static_cast<std::size_t>(row) * w + x) * 4];
+    }
+    std::size_t Colours() const {
+        std::set<unsigned> seen;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4 * 61)
+            seen.insert(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]);
+        return seen.size();
+    }
+};
+
+// The largest channel difference at one point, 0..255.
+int Diff(const Pixels& a, const Pixels& b, int x, int y) {
+    const unsigned char *p = a.At(x, y), *q = b.At(x, y);
+    int d = 0;
+    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(p[c]) - int(q[c])));
+    return d;
+}
+
+constexpr int kChanged = 24;  // a clear change of colour
+constexpr int kTouched = 4;   // any change at all (the same scene renders the same pixels)
+
+Pixels Render(DesktopGame& g) {
+    Pixels p;
+    g.display().RenderFrame();
+    EXPECT_TRUE(g.display().ReadPixels(p.rgba, p.w, p.h));
+    return p;
+}
+
+// What one widget adds to the frame: the pixels that change when it is hidden, inside its
+// rectangle and in a band around it (which must stay unchanged).
+struct WidgetDraw {
+    int inside = 0, insideTotal = 0;
+    int outside = 0;
+    int strongest = 0;  // the largest change inside
+};
+WidgetDraw MeasureWidget(DesktopGame& g, const Pixels& shown, engine::GameObject& widget,
+                         const engine::UiRect& r) {
+    widget.SetActive(false);
+    const Pixels hidden = Render(g);
+    widget.SetActive(true);
+    WidgetDraw m;
+    const int x0 = int(std::floor(r.xMin())), x1 = int(std::ceil(r.xMax()));
+    const int y0 = int(std::floor(r.yMin())), y1 = int(std::ceil(r.yMax()));
+    for (int y = y0; y < y1; y += 2)
+        for (int x = x0; x < x1; x += 2) {
+            ++m.insideTotal;
+            const int d = Diff(shown, hidden, x, y);
+            m.strongest = std::max(m.strongest, d);
+            if (d > kTouched) ++m.inside;
+        }
+    constexpr int kGap = 3, kBand = 30;
+    for (int y = y0 - kBand; y < y1 + kBand; ++y)
+        for (int x = x0 - kBand; x < x1 + kBand; ++x) {
+            if (x >= x0 - kGap && x < x1 + kGap && y >= y0 - kGap && y < y1 + kGap) continue;
+            if (x < 0 || y < 0 || x >= shown.w || y >= shown.h) continue;
+            if (Diff(shown, hidden, x, y) > kTouched) ++m.outside;
+        }
+    return m;
+}
+
+class DesktopWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        xvfb = new engine::VirtualDisplay();
+        // Big enough for the phone-shaped window too.
+        if (!xvfb->Start(2340, 1080)) reason = xvfb->error();
+    }
+    static void TearDownTestSuite() {
+        delete xvfb;
+        xvfb = nullptr;
+    }
+    void SetUp() override {
+        if (!xvfb->running()) GTEST_SKIP() << "no virtual display: " << reason;
+    }
+    static inline engine::VirtualDisplay* xvfb = nullptr;
+    static inline std::string reason;
+};
+
+TEST_F(DesktopWindow, YardShowsTheSceneTheNextbotFacingTheCameraAndTheControls) {
+    DesktopGame g(Window("Yard", 1280, 720, "0:1"));
+    if (!g.windowOpen) GTEST_SKIP() << "no GL window under Xvfb: " << g.Errors();
+    ASSERT_NE(g.player, nullptr) << g.Errors();
+    ASSERT_EQ(g.display().width(), 1280);
+    ASSERT_EQ(g.display().height(), 720);
+    auto* nb = g.world.FindObjectOfType<game::Nextbot>();
+    ASSERT_NE(nb, nullptr) << "the chosen nextbot was not made. " << g.Errors();
+    engine::Billboard* picture = nb->gameObject().GetComponentInChildren<engine::Billboard>();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->texture(), nullptr) << "the nextbot has no picture";
+    engine::Camera* cam = engine::Camera::main(g.world);
+    ASSERT_NE(cam, nullptr);
+
+    // Stand the nextbot, held still, on open ground in front of the player's eyes.
+    nb->SetEnabled(false);
+    if (auto* agent = nb->GetComponent<engine::NavMeshAgent>()) agent->SetEnabled(false);
+    const engine::Vector3 eye = cam->transform().position();
+    engine::Vector3 ahead = cam->transform().forward();
+    ahead.y = 0;
+    ahead = ahead.normalized();
+    float distance = 6.0f;
+    engine::RaycastHit wall;
+    if (g.physics().Raycast(eye, ahead, 8.0f, wall)) distance = std::min(distance, wall.distance - 1.5f);
+    ASSERT_GE(distance, 3.0f) << "the player starts facing a wall " << wall.distance << " m away";
+    auto ground = GroundUnder(g.physics(), eye + ahead * distance, 5.0f);
+    ASSERT_TRUE(ground);
+    nb->transform().SetPosition(ground->point);
+    g.world.RunFrames(3);
+
+    engine::Canvas* canvas = g.world.Find("Canvas")->GetComponent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    canvas->SetEnabled(false);
+    const Pixels scene = Render(g);
+    picture->gameObject().SetActive(false);
+    const Pixels noBot = Render(g);
+    picture->gameObject().SetActive(true);
+    canvas->SetEnabled(true);
+    const Pixels full = Render(g);
+    const std::string png = std::string(NB_BINARY_DIR) + "/desktop_yard_1280x720.png";
+    EXPECT_TRUE(g.display().SaveScreenshot(png));
+    ASSERT_EQ(full.w, 1280);
+    ASSERT_EQ(full.h, 720);
+
+    // A 3D scene: sky, ground, buildings, light and fog give many colours.
+    EXPECT_GT(scene.Colours(), 40u);
+    EXPECT_GT(full.Colours(), 40u);
+
+    // The frame record: the picture's yaw turns it to the camera.
+    const engine::FrameRecord& frame = g.world.Service<engine::RenderStats>().lastFrame();
+    ASSERT_FALSE(frame.cameras.empty());
+    const engine::DrawRecord* rec = nullptr;
+    for (const engine::DrawRecord& d : frame.cameras.front().draws)
+        if (d.kind == engine::DrawRecord::Billboard && d.object.get() == &picture->gameObject()) rec = &d;
+    ASSERT_NE(rec, nullptr) << "the nextbot's picture was not drawn";
+    engine::Vector3 toCamera = cam->transform().position() - rec->position;
+    toCamera.y = 0;
+    EXPECT_LT(engine::Vector3::Angle(rec->facing, toCamera), 1.0f);
+
+    // Its pixels are where the camera projects it, as wide as a picture turned to the camera.
+    const engine::Vector3 centre = cam->WorldToScreenPoint(picture->transform().position());
+    ASSERT_GT(centre.z, 0.0f);
+    ASSERT_TRUE(centre.x > 0 && centre.x < 1280 && centre.y > 0 && centre.y < 720)
+        << centre.x << ", " << centre.y;
+    const int cx = int(centre.x), cy = int(centre.y);
+    EXPECT_GT(Diff(scene, noBot, cx, cy), kChanged) << "no picture at its projected centre";
+    const float halfWidth = cam->WorldToScreenPoint(picture->transform().position() +
+                                                    cam->transform().right() * (picture->size.x / 2))
+                                .x -
+                            centre.x;
+    int left = cx, right = cx;
+    for (int x = cx - int(halfWidth * 1.5f); x <= cx + int(halfWidth * 1.5f); ++x)
+        if (Diff(scene, noBot, x, cy) > kChanged) left = std::min(left, x), right = std::max(right, x);
+    EXPECT_GT(right - left, halfWidth * 0.8f)
+        << "the picture is " << right - left << " px wide of " << 2 * halfWidth;
+    EXPECT_LT(right - left, halfWidth * 2.1f);
+
+    // A widget's pixels where its rectangle says, and nowhere around it.
+    for (const char* path : {"Canvas/JumpButton", "Canvas/HealthPanel", "Canvas/Timer"}) {
+        SCOPED_TRACE(path);
+        engine::GameObject* w = g.world.Find(path);
+        ASSERT_NE(w, nullptr);
+        const engine::UiRect r = ScreenRectOf(g.world, path);
+        const WidgetDraw m = MeasureWidget(g, full, *w, r);
+        EXPECT_GT(m.inside, m.insideTotal / 50) << Describe(r) << ", largest change " << m.strongest;
+        EXPECT_EQ(m.outside, 0) << Describe(r);
+    }
+    // The jump button's icon shows at its centre over the scene.
+    const engine::Vector2 jump = ScreenRectOf(g.world, "Canvas/JumpButton").center();
+    EXPECT_GT(Diff(full, scene, int(jump.x), int(jump.y)), kChanged);
+    EXPECT_EQ(g.Errors(), "");
+}
+
+// Every player control lies on screen, apart from the others, and is drawn in its rectangle.
+class ControlLayout : public DesktopWindow, public ::testing::WithParamInterface<engine::Vector2> {};
+
+TEST_P(ControlLayout, EveryControlIsOnScreenApartAndDrawnInItsRect) {
+    const int width = int(GetParam().x), height = int(GetParam().y);
+    DesktopGame g(Window("Yard", width, height));
+    if (!g.windowOpen) GTEST_SKIP() << "no GL window under Xvfb: " << g.Errors();
+    ASSERT_NE(g.player, nullptr) << g.Errors();
+    ASSERT_EQ(g.display().width(), width);
+    ASSERT_EQ(g.display().height(), height);
+    // The stamina bar shows below full, once running has spent some.
+    g.player->stamina = 0.5f;
+    g.world.Find("Canvas/Stamina/StaminaBar")->GetComponent<engine::Image>()->SetEnabled(true);
+    g.world.RunFrames(2);
+
+    const std::vector<std::string> controls = {
+        "Canvas/JoystickField/Joystick",
+        "Canvas/JumpButton",
+        "Canvas/CrouchButton",
+        "Canvas/RunButton",
+        "Canvas/FlashlightButton",
+        "Canvas/Stamina",
+        "Canvas/HealthPanel",
+        "Canvas/HealthPanel/HealthText",
+        "Canvas/HealthPanel/FamineText",
+        "Canvas/HealthPanel/ThirstText",
+        "Canvas/Timer",
+        "Canvas/Items text/Coins",
+    };
+    struct Placed {
+        std::string path;
+        engine::GameObject* object;
+        engine::UiRect rect;
+    };
+    std::vector<Placed> placed;
+    for (const std::string& path : controls) {
+        engine::GameObject* go = g.world.Find(path);
+        ASSERT_NE(go, nullptr) << path;
+        EXPECT_TRUE(go->activeInHierarchy()) << path;
+        const engine::UiRect r = ScreenRectOf(g.world, path);
+        EXPECT_FALSE(r.empty()) << path;
+        EXPECT_TRUE(r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= width && r.yMax() <= height)
+            << path << " " << Describe(r) << " is not fully on the " << width << "x" << height << " screen";
+        placed.push_back({path, go, r});
+    }
+    std::string overlaps;
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            const Placed &a = placed[i], &b = placed[j];
+            // A panel holds its own texts.
+            if (b.object->transform().IsChildOf(a.object->transform()) ||
+                a.object->transform().IsChildOf(b.object->transform()))
+                continue;
+            if (!a.rect.Intersect(b.rect).empty())
+                overlaps +=
+                    a.path + " " + Describe(a.rect) + " overlaps " + b.path + " " + Describe(b.rect) + "\n";
+        }
+    EXPECT_EQ(overlaps, "") << "controls overlap on the " << width << "x" << height << " screen";
+
+    const Pixels full = Render(g);
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(p.path + " " + Describe(p.rect));
+        const WidgetDraw m = MeasureWidget(g, full, *p.object, p.rect);
+        EXPECT_GT(m.inside, 0) << "nothing drawn in its rectangle (largest change " << m.strongest << ")";
+        EXPECT_EQ(m.outside, 0) << "drawn outside its rectangle";
+    }
+    EXPECT_EQ(g.Errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ControlLayout,
+                         ::testing::Values(engine::Vector2{1280, 720}, engine::Vector2{2340, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.x)) + "x" +
+                                    std::to_string(int(info.param.y));
+                         });
+
+}  // namespace
+}  // namespace desktop_test

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The game binary plays a scripted chase on the Yard: three nextbots catch the player
+# standing at its respawn point, it dies (health 0, the timer stopped at the time it lived,
+# the respawn screen up after the countdown), the respawn button brings it back (health 100,
+# the timer from zero, the screen gone), and they catch it again. The same seed plays the
+# same game twice.
+set -u
+game="$1"
+dir="$2"
+rm -rf "$dir" && mkdir -p "$dir"
+fail=0
+
+cat > "$dir/chase.txt" <<'SCRIPT'
+seconds 1
+print Canvas/HealthPanel/HealthText
+print Respawn Canvas
+seconds 20
+print Canvas/HealthPanel/HealthText
+print Respawn Canvas
+print Canvas/Timer
+click Respawn Canvas/Respawn
+frames 1
+print Canvas/HealthPanel/HealthText
+print Respawn Canvas
+print Canvas/Timer
+seconds 40
+print Canvas/HealthPanel/HealthText
+print Respawn Canvas
+print Canvas/Timer
+quit
+SCRIPT
+
+run() {  # run OUTPUT_FILE
+    "$game" --headless --prefs "$dir/prefs" --scene Yard --nextbots 2:3 --seed 5 --script "$dir/chase.txt" \
+        >"$1" 2>&1
+}
+
+run "$dir/first.txt"
+code=$?
+if [ "$code" != 0 ]; then
+    echo "FAIL chase: exit $code"; cat "$dir/first.txt"; exit 1
+fi
+grep '^PRINT' "$dir/first.txt" > "$dir/prints.txt"
+# Fields: health text, respawn screen state, timer text, at each point of the script.
+field() { sed -n "$1p" "$dir/prints.txt"; }
+expect_line() {  # expect_line N PATTERN WHAT
+    if ! field "$1" | grep -qE -- "$2"; then
+        echo "FAIL $3: print $1 is '$(field "$1")', wanted /$2/"; fail=1
+    else
+        echo "ok $3"
+    fi
+}
+expect_line 1 '^PRINT Canvas/HealthPanel/HealthText active=1 text=100$' "alive at the start"
+expect_line 2 '^PRINT Respawn Canvas active=0 ' "no respawn screen at the start"
+expect_line 3 '^PRINT Canvas/HealthPanel/HealthText active=1 text=0$' "caught and dead"
+expect_line 4 '^PRINT Respawn Canvas active=1 ' "respawn screen after the countdown"
+expect_line 5 '^PRINT Canvas/Timer active=1 text=[0-9][0-9]\.[0-9][0-9]$' "timer stopped at the death"
+expect_line 6 '^PRINT Canvas/HealthPanel/HealthText active=1 text=100$' "respawned with full health"
+expect_line 7 '^PRINT Respawn Canvas active=0 ' "respawn screen gone"
+expect_line 8 '^PRINT Canvas/Timer active=1 text=00\.0[0-9]$' "timer from zero"
+expect_line 9 '^PRINT Canvas/HealthPanel/HealthText active=1 text=0$' "caught again and dead"
+expect_line 10 '^PRINT Respawn Canvas active=1 ' "respawn screen again"
+[ "$(wc -l < "$dir/prints.txt")" = 11 ] || { echo "FAIL: $(wc -l < "$dir/prints.txt") prints, wanted 11"; fail=1; }
+if grep -q '^Error:' "$dir/first.txt"; then
+    echo "FAIL: errors in the log"; grep '^Error:' "$dir/first.txt"; fail=1
+fi
+
+# The same seed replays the same game (the bake time is wall-clock and left out).
+run "$dir/second.txt"
+if ! diff <(grep -v 'Nav mesh baked' "$dir/first.txt") <(grep -v 'Nav mesh baked' "$dir/second.txt") >/dev/null; then
+    echo "FAIL: two runs with seed 5 differ"; diff "$dir/first.txt" "$dir/second.txt"; fail=1
+else
+    echo "ok replay"
+fi
+[ "$fail" = 0 ] || cat "$dir/first.txt"
+exit $fail
