@@ -204,7 +204,9 @@ void Player::StepMove(bool controlling, float dt) {
     engine::RaycastHit hit;
     if (physics.Raycast(probeOrigin, -up, probeLength, hit))
         if (auto* s = playerSounds.get()) s->surface = hit.tag();
-    if (physics.Raycast(probeOrigin, body.forward(), probeLength, hit)) {
+    // Ladders are trigger volumes in front of their wall, so this probe sees triggers.
+    if (physics.Raycast(probeOrigin, body.forward(), probeLength, hit, engine::Layers::DefaultRaycastLayers,
+                        true)) {
         const std::string& tag = hit.tag();
         bool climbable = controlling
                              ? tag == "NextbotLadder" && (PlayerSeams::GameMode(world()) == 1 || climbAsNB)

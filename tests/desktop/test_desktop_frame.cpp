@@ -261,6 +261,8 @@ TEST_P(ControlLayout, EveryControlIsOnScreenApartAndDrawnInItsRect) {
     EXPECT_EQ(overlaps, "") << "controls overlap on the " << width << "x" << height << " screen";
 
     const Pixels full = Render(g);
+    EXPECT_TRUE(g.display().SaveScreenshot(std::string(NB_BINARY_DIR) + "/desktop_controls_" +
+                                           std::to_string(width) + "x" + std::to_string(height) + ".png"));
     for (const Placed& p : placed) {
         SCOPED_TRACE(p.path + " " + Describe(p.rect));
         const WidgetDraw m = MeasureWidget(g, full, *p.object, p.rect);

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTester.h"
 #include "game/player/JoystickController.h"
@@ -56,39 +57,114 @@ Autopilot::Autopilot(engine::World& world, game::Player& player) : world(world),
 }
 
 std::vector<Autopilot::Waypoint> Autopilot::Plan(Vector3 from, Vector3 to, float* length) const {
-    auto& nav = world.Service<engine::NavMesh>();
     std::vector<Waypoint> out;
-    auto append = [&out](const std::vector<Vector3>& corners) {
-        for (std::size_t i = 1; i < corners.size(); ++i) out.push_back({corners[i], kCornerReach});
-    };
-    std::vector<Vector3> corners;
-    const bool reached = nav.CalculatePath(from, to, corners);
-    if (reached || to.y < from.y + 1.2f) {
-        // Reached, or below: a partial path ends at the edge to drop from.
-        append(corners);
-        out.push_back({to, 0.0f});
-        *length = Length(corners) + (corners.empty() ? Flat(from, to) : Vector3::Distance(corners.back(), to));
-        return out;
+    if (PlanFrom(from, to, out, length)) return out;
+    // Shut in behind the doorway last walked through (a room too small for the mesh, or one
+    // the mesh keeps apart): back out through it first.
+    if (hasDoorway && Flat(from, doorway) < 6.0f) {
+        std::vector<Waypoint> rest;
+        float restLength = 0.0f;
+        if (PlanFrom(doorway, to, rest, &restLength)) {
+            out.assign(1, {doorway, kLadderFootReach});
+            out.insert(out.end(), rest.begin(), rest.end());
+            *length = restLength + Flat(from, doorway);
+            return out;
+        }
     }
-    // Above and out of the mesh's reach: over the ladder that makes the shortest way.
+    // No better idea: the path as far as it goes, then straight on.
+    auto& nav = world.Service<engine::NavMesh>();
+    std::vector<Vector3> corners;
+    nav.CalculatePath(from, to, corners);
+    out.clear();
+    Append(out, corners);
+    out.push_back({to, 0.0f});
+    *length = corners.empty() ? kNoWay : Length(corners) + Vector3::Distance(corners.back(), to) + 50.0f;
+    return out;
+}
+
+bool Autopilot::PlanFrom(Vector3 from, Vector3 to, std::vector<Waypoint>& out, float* length) const {
+    auto& nav = world.Service<engine::NavMesh>();
+    out.clear();
+    std::vector<Vector3> corners;
+    if (nav.CalculatePath(from, to, corners)) {
+        Append(out, corners);
+        out.push_back({to, 0.0f});
+        *length = Length(corners) + Vector3::Distance(corners.back(), to);
+        return true;
+    }
+    // On this level but off the mesh (behind a doorway too narrow for the nextbots): from the
+    // nearest point of the mesh that sees it.
+    Vector3 approach;
+    std::vector<Vector3> way;
+    if (Approach(from, to, approach, way)) {
+        Append(out, way);
+        out.push_back({approach, kLadderFootReach, true});
+        out.push_back({to, 0.0f});
+        *length = Length(way) + Flat(approach, to);
+        return true;
+    }
+    // Up a ladder from its foot, or down beside it from its top (a drop off the edge).
     float best = kNoWay;
+    const bool up = to.y > from.y;
     for (const Ladder& l : ladders) {
-        std::vector<Vector3> up, on;
-        if (!nav.CalculatePath(from, l.foot, up)) continue;
-        const bool onTop = nav.CalculatePath(l.top, to, on);
-        if (!onTop && Flat(l.top, to) > 4.0f) continue;
-        const float cost = Length(up) + (l.top.y - l.foot.y) + (onTop ? Length(on) : Flat(l.top, to));
+        const Vector3 enter = up ? l.foot : l.top, leave = up ? l.top : l.foot;
+        std::vector<Vector3> before, after;
+        if (!nav.CalculatePath(from, enter, before)) continue;
+        const bool onMesh = nav.CalculatePath(leave, to, after);
+        if (!onMesh && (!up || Flat(leave, to) > 4.0f)) continue;
+        const float cost = Length(before) + (l.top.y - l.foot.y) + (onMesh ? Length(after) : Flat(leave, to));
         if (cost >= best) continue;
         best = cost;
         out.clear();
-        append(up);
-        out.push_back({l.foot, kLadderFootReach});
-        out.push_back({l.top, kCornerReach});
-        if (onTop) append(on);
+        Append(out, before);
+        out.push_back({enter, up ? kLadderFootReach : kCornerReach});
+        out.push_back({leave, kCornerReach});
+        if (onMesh) Append(out, after);
         out.push_back({to, 0.0f});
     }
     *length = best;
-    return out;
+    return best < kNoWay;
+}
+
+void Autopilot::Append(std::vector<Waypoint>& out, const std::vector<Vector3>& corners) {
+    for (std::size_t i = 1; i < corners.size(); ++i) out.push_back({corners[i], kCornerReach});
+}
+
+bool Autopilot::Approach(Vector3 from, Vector3 to, Vector3& approach, std::vector<Vector3>& way) const {
+    auto& nav = world.Service<engine::NavMesh>();
+    auto& physics = world.Service<engine::PhysicsWorld>();
+    engine::RaycastHit hit;
+    const float floor =
+        physics.Raycast(to + Vector3{0, 0.1f, 0}, Vector3::down(), 3.0f, hit) ? hit.point.y : to.y - 0.75f;
+    // Clear at knee and head height, across the body's width.
+    auto clear = [&](Vector3 p) {
+        Vector3 d{to.x - p.x, 0, to.z - p.z};
+        const float dist = d.magnitude();
+        if (dist < 1e-3f) return true;
+        d = d / dist;
+        const Vector3 side{d.z, 0, -d.x};
+        for (float h : {0.3f, 1.3f})
+            for (float s : {-0.25f, 0.0f, 0.25f})
+                if (physics.Raycast(Vector3{p.x, floor + h, p.z} + side * s, d, dist)) return false;
+        return true;
+    };
+    float best = kNoWay;
+    for (float r : {1.0f, 1.75f, 2.5f, 3.5f, 4.5f})
+        for (int a = 0; a < 24; ++a) {
+            const float angle = static_cast<float>(a) * 15.0f * engine::Mathf::Deg2Rad;
+            engine::NavMeshHit on;
+            if (!nav.SamplePosition(to + Vector3{std::sin(angle) * r, 0, std::cos(angle) * r}, 1.5f, on))
+                continue;
+            if (std::fabs(on.position.y - floor) > 0.6f || !clear(on.position)) continue;
+            std::vector<Vector3> corners;
+            if (!nav.CalculatePath(from, on.position, corners)) continue;
+            const float cost = Length(corners) + Flat(on.position, to);
+            if (cost >= best) continue;
+            best = cost;
+            approach = on.position;
+            way = std::move(corners);
+        }
+    return best < kNoWay;
 }
 
 float Autopilot::Cost(Vector3 to) const {
@@ -101,18 +177,27 @@ void Autopilot::GoTo(Vector3 to) {
     target = to;
     hasTarget = true;
     float length = 0.0f;
-    waypoints = Plan(player.transform().position(), to, &length);
+    Follow(Plan(player.transform().position(), to, &length));
     replans = 0;
     stepsSincePlan = 0;
     progressMark = player.transform().position();
     stepsSinceProgress = 0;
 }
 
+void Autopilot::Follow(std::vector<Waypoint> plan) {
+    for (const Waypoint& w : plan)
+        if (w.doorway) {
+            hasDoorway = true;
+            doorway = w.at;
+        }
+    waypoints = std::move(plan);
+}
+
 void Autopilot::Push(float x, float z) {
     // The joystick's own mapping: a knob at (x, z) radii from the base gives Move(x, z, |..|).
     if (joystick) {
-        const engine::Vector2 base = joystick->joystickPos ? joystick->joystickPos->anchoredPosition
-                                                           : engine::Vector2{};
+        const engine::Vector2 base =
+            joystick->joystickPos ? joystick->joystickPos->anchoredPosition : engine::Vector2{};
         joystick->Moving(base + engine::Vector2{x, z} * joystick->joystickSize);
     } else {
         static_cast<game::IJoystickContrillable&>(player).Move(x, z, std::sqrt(x * x + z * z));
@@ -131,7 +216,7 @@ void Autopilot::Steer() {
         float length = 0.0f;
         // A plan made while climbing would start from the ladder's face: keep the climb's.
         if (!(waypoints.size() >= 2 && player.playerGravity > 0.5f)) {
-            waypoints = Plan(at, target, &length);
+            Follow(Plan(at, target, &length));
             ++replans;
         }
         stepsSincePlan = 0;
@@ -150,7 +235,7 @@ void Autopilot::Steer() {
             ++jumps;
         }
         float length = 0.0f;
-        waypoints = Plan(at, target, &length);
+        Follow(Plan(at, target, &length));
         ++replans;
         stepsSinceProgress = 0;
         stepsSincePlan = 0;
@@ -170,7 +255,8 @@ void Autopilot::Steer() {
     else
         player.transform().Rotate(Vector3::up(), turn, engine::Space::Self);
 
-    if (run && !player.isRuning && player.stamina >= runFromStamina && joystick && !joystick->lockSpeedUpButton)
+    if (run && !player.isRuning && player.stamina >= runFromStamina && joystick &&
+        !joystick->lockSpeedUpButton)
         engine::ui::Click(world, "Canvas/RunButton");
     Push(0.0f, 1.0f);
 }

@@ -45,9 +45,18 @@ private:
     };
     struct Waypoint {
         engine::Vector3 at;
-        float reach;  // horizontal distance that counts as there
+        float reach;           // horizontal distance that counts as there
+        bool doorway = false;  // the mesh's last point before an off-mesh stretch
     };
     std::vector<Waypoint> Plan(engine::Vector3 from, engine::Vector3 to, float* length) const;
+    // A way that gets there (by the mesh, a doorway or a ladder); false when there is none.
+    bool PlanFrom(engine::Vector3 from, engine::Vector3 to, std::vector<Waypoint>& out, float* length) const;
+    static void Append(std::vector<Waypoint>& out, const std::vector<engine::Vector3>& corners);
+    // Follows a new plan, remembering the doorway it goes through.
+    void Follow(std::vector<Waypoint> plan);
+    // The nearest point of the mesh, reachable from `from`, with a clear straight walk to `to`.
+    bool Approach(engine::Vector3 from, engine::Vector3 to, engine::Vector3& approach,
+                  std::vector<engine::Vector3>& way) const;
     void Push(float x, float z);
 
     engine::World& world;
@@ -58,6 +67,9 @@ private:
     engine::Vector3 target{};
     bool hasTarget = false;
     std::vector<Waypoint> waypoints;
+    // The doorway last walked through off the mesh: the way back out.
+    bool hasDoorway = false;
+    engine::Vector3 doorway{};
     int stepsSincePlan = 0;
     engine::Vector3 progressMark{};
     int stepsSinceProgress = 0;

@@ -3,7 +3,8 @@
 # standing at its respawn point, it dies (health 0, the timer stopped at the time it lived,
 # the respawn screen up after the countdown), the respawn button brings it back (health 100,
 # the timer from zero, the screen gone), and they catch it again. The same seed plays the
-# same game twice.
+# same game twice. (With seed 5 the first catch comes at about 6 s and the second about 7 s
+# after the respawn; each wait adds the 5 s countdown and a few seconds to spare.)
 set -u
 game="$1"
 dir="$2"
@@ -14,7 +15,7 @@ cat > "$dir/chase.txt" <<'SCRIPT'
 seconds 1
 print Canvas/HealthPanel/HealthText
 print Respawn Canvas
-seconds 20
+seconds 14
 print Canvas/HealthPanel/HealthText
 print Respawn Canvas
 print Canvas/Timer
@@ -23,7 +24,7 @@ frames 1
 print Canvas/HealthPanel/HealthText
 print Respawn Canvas
 print Canvas/Timer
-seconds 40
+seconds 18
 print Canvas/HealthPanel/HealthText
 print Respawn Canvas
 print Canvas/Timer
@@ -31,12 +32,16 @@ quit
 SCRIPT
 
 run() {  # run OUTPUT_FILE
-    "$game" --headless --prefs "$dir/prefs" --scene Yard --nextbots 2:3 --seed 5 --script "$dir/chase.txt" \
+    "$game" --headless --prefs "$1.prefs" --scene Yard --nextbots 2:3 --seed 5 --script "$dir/chase.txt" \
         >"$1" 2>&1
 }
 
+# Two runs at once: the second is the replay checked at the end.
+run "$dir/second.txt" &
+replay=$!
 run "$dir/first.txt"
 code=$?
+wait "$replay"
 if [ "$code" != 0 ]; then
     echo "FAIL chase: exit $code"; cat "$dir/first.txt"; exit 1
 fi
@@ -66,7 +71,6 @@ if grep -q '^Error:' "$dir/first.txt"; then
 fi
 
 # The same seed replays the same game (the bake time is wall-clock and left out).
-run "$dir/second.txt"
 if ! diff <(grep -v 'Nav mesh baked' "$dir/first.txt") <(grep -v 'Nav mesh baked' "$dir/second.txt") >/dev/null; then
     echo "FAIL: two runs with seed 5 differ"; diff "$dir/first.txt" "$dir/second.txt"; fail=1
 else

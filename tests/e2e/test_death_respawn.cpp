@@ -31,17 +31,12 @@ bool OnARespawnPoint(game::PlayerController& controller, engine::Vector3 at) {
     return false;
 }
 
-struct DeathCase {
-    const char* scene;
-    const char* nextbots;
-};
-
-class CaughtTwice : public ::testing::TestWithParam<DeathCase> {};
+class CaughtTwice : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CaughtTwice, DiesRespawnsOnARespawnPointAndIsCaughtAgain) {
     e2e::GameOptions o;
-    o.scene = GetParam().scene;
-    o.nextbots = GetParam().nextbots;
+    o.scene = GetParam();
+    o.nextbots = "2:3";  // three of the medium tier
     o.seed = 5;
     e2e::Game g(o);
     ASSERT_TRUE(g.ok);
@@ -109,9 +104,7 @@ TEST_P(CaughtTwice, DiesRespawnsOnARespawnPointAndIsCaughtAgain) {
     EXPECT_FALSE(world.log().Contains("Error:"));
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedMaps, CaughtTwice,
-                         ::testing::Values(DeathCase{"Yard", "2:3"}, DeathCase{"Building", "2:3"},
-                                           DeathCase{"Maze", "2:3"}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+INSTANTIATE_TEST_SUITE_P(ShippedMaps, CaughtTwice, ::testing::Values("Yard", "Building", "Maze"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

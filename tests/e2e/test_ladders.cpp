@@ -1,5 +1,7 @@
 // Every ladder of every shipped map takes the real player up: standing at its foot facing
 // it and pushing the stick forward, the body rises and steps off onto the top it leads to.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -53,11 +55,16 @@ TEST_P(Ladders, EveryLadderTakesThePlayerToItsTop) {
         for (int s = 0; s < steps; ++s) {
             g.world.RunFrames(1);
             highest = std::max(highest, player.transform().position().y);
+            // Over the edge: let go before walking off the far side.
+            if (engine::Vector3::Dot(player.transform().position() - l.foot, l.fwd) > 0.6f) break;
         }
         player.Move(0, 0, 0);
         g.world.RunFrames(10);
         const Vector3 at = player.transform().position();
-        EXPECT_GT(highest, l.top + 0.5f) << "rose only to " << highest << "; the top is at " << l.top;
+        if (highest < l.top - 0.1f) {
+            ADD_FAILURE() << "climbed to " << highest << " only; the top is at " << l.top;
+            continue;
+        }
         EXPECT_NEAR(at.y, l.top, 0.3f) << "not standing on the top";
         EXPECT_GT(engine::Vector3::Dot(at - l.foot, l.fwd), 0.2f) << "not over the edge";
     }

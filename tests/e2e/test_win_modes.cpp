@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTester.h"
+#include "game/nextbots/NextbotsController.h"
 #include "game/world/CoinController.h"
 #include "game/world/KeysController.h"
 #include "game/world/Timer.h"
@@ -21,10 +22,6 @@ using engine::Vector3;
 
 constexpr int kStepsPerItem = 50 * 60;  // a minute of game time for any one item
 
-struct ModeCase {
-    const char* scene;
-};
-
 e2e::GameOptions Mode(const char* scene, int mode) {
     e2e::GameOptions o;
     o.scene = scene;
@@ -34,10 +31,14 @@ e2e::GameOptions Mode(const char* scene, int mode) {
     return o;
 }
 
+// God mode on, through the world settings as the settings screen sets it; no nextbots.
 void GodMode(engine::World&) {
     auto* settings = game::WorldSettingsManager::instance();
     ASSERT_NE(settings, nullptr);
     settings->SetPlayerGodMode(true);
+    EXPECT_TRUE(game::Player::instance()->godMode);
+    ASSERT_NE(game::NextbotsController::instance(), nullptr);
+    EXPECT_TRUE(game::NextbotsController::instance()->nextbots.empty());
 }
 
 // Picks up every item of `items` nearest-first. Returns the steps it took; fails the test
@@ -49,7 +50,8 @@ int CollectAll(engine::World& world, e2e::Autopilot& pilot, game::ItemsControlle
         float best = e2e::kNoWay;
         for (int k = 0; k < items.itemCount(); ++k) {
             if (!items.ItemPresent(k)) continue;
-            const float cost = pilot.Cost(items.items[static_cast<std::size_t>(k)].item->transform().position());
+            const float cost =
+                pilot.Cost(items.items[static_cast<std::size_t>(k)].item->transform().position());
             if (next < 0 || cost < best) {
                 next = k;
                 best = cost;
@@ -57,8 +59,8 @@ int CollectAll(engine::World& world, e2e::Autopilot& pilot, game::ItemsControlle
         }
         if (next < 0) return steps;
         const Vector3 at = items.items[static_cast<std::size_t>(next)].item->transform().position();
-        EXPECT_LT(best, e2e::kNoWay) << items.gameObject().name() << " item " << next << " at " << at.x << ", "
-                                     << at.y << ", " << at.z << " has no way to it";
+        EXPECT_LT(best, e2e::kNoWay) << items.gameObject().name() << " item " << next << " at " << at.x
+                                     << ", " << at.y << ", " << at.z << " has no way to it";
         if (best == e2e::kNoWay) return -1;
         pilot.GoTo(at);
         int spent = 0;
@@ -70,18 +72,19 @@ int CollectAll(engine::World& world, e2e::Autopilot& pilot, game::ItemsControlle
         steps += spent;
         if (items.ItemPresent(next)) {
             const Vector3 p = game::Player::instance()->transform().position();
-            ADD_FAILURE() << items.gameObject().name() << " item " << next << " at " << at.x << ", " << at.y << ", "
-                          << at.z << " not reached in a minute; the player is at " << p.x << ", " << p.y << ", "
-                          << p.z << " after " << pilot.replans << " plans and " << pilot.jumps << " jumps";
+            ADD_FAILURE() << items.gameObject().name() << " item " << next << " at " << at.x << ", " << at.y
+                          << ", " << at.z << " not reached in a minute; the player is at " << p.x << ", "
+                          << p.y << ", " << p.z << " after " << pilot.replans << " plans and " << pilot.jumps
+                          << " jumps";
             return -1;
         }
     }
 }
 
-class CoinsWin : public ::testing::TestWithParam<ModeCase> {};
+class CoinsWin : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CoinsWin, CollectingEveryCoinWins) {
-    e2e::Game g(Mode(GetParam().scene, 0));
+    e2e::Game g(Mode(GetParam(), 0));
     ASSERT_TRUE(g.ok);
     engine::World& world = g.world;
     GodMode(world);
@@ -108,13 +111,13 @@ TEST_P(CoinsWin, CollectingEveryCoinWins) {
     EXPECT_FALSE(game::Timer::instance()->isWork);
     EXPECT_FALSE(g.player->isDeath);
     EXPECT_FALSE(world.log().Contains("Error:"));
-    std::cout << GetParam().scene << ": " << n << " coins in " << steps * 0.02f << " s of game time\n";
+    std::cout << GetParam() << ": " << n << " coins in " << steps * 0.02f << " s of game time\n";
 }
 
-class EscapeWin : public ::testing::TestWithParam<ModeCase> {};
+class EscapeWin : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(EscapeWin, EveryKeyThenAnExitDoorWins) {
-    e2e::Game g(Mode(GetParam().scene, 2));
+    e2e::Game g(Mode(GetParam(), 2));
     ASSERT_TRUE(g.ok);
     engine::World& world = g.world;
     GodMode(world);
@@ -160,18 +163,19 @@ TEST_P(EscapeWin, EveryKeyThenAnExitDoorWins) {
     EXPECT_TRUE(world.log().Contains("You win"));
     EXPECT_FALSE(game::Timer::instance()->isWork);
     EXPECT_FALSE(world.log().Contains("Error:"));
-    std::cout << GetParam().scene << ": " << n << " keys and the exit in " << steps * 0.02f << " s of game time\n";
+    std::cout << GetParam() << ": " << n << " keys and the exit in " << steps * 0.02f << " s of game time\n";
 }
 
-class Survival : public ::testing::TestWithParam<ModeCase> {};
+class Survival : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Survival, RunningForHalfAMinuteNeverCostsStamina) {
-    e2e::Game g(Mode(GetParam().scene, 1));
+    e2e::Game g(Mode(GetParam(), 1));
     ASSERT_TRUE(g.ok);
     engine::World& world = g.world;
     game::Player& player = *g.player;
     EXPECT_TRUE(player.infinityStamina);
-    EXPECT_FALSE(engine::ui::FindByPath(world, "Coins")->activeInHierarchy()) << "mode 1 has nothing to collect";
+    EXPECT_FALSE(engine::ui::FindByPath(world, "Coins")->activeInHierarchy())
+        << "mode 1 has nothing to collect";
     EXPECT_FALSE(engine::ui::FindByPath(world, "Escape mode")->activeInHierarchy());
     EXPECT_FALSE(engine::ui::FindByPath(world, "Canvas/Items text")->activeInHierarchy())
         << "mode 1 hides the counters";
@@ -208,8 +212,25 @@ TEST_P(Survival, RunningForHalfAMinuteNeverCostsStamina) {
     EXPECT_FALSE(player.isDeath);
 }
 
-const auto kMaps = ::testing::Values(ModeCase{"Yard"}, ModeCase{"Building"}, ModeCase{"Maze"});
-auto Name = [](const auto& info) { return std::string(info.param.scene); };
+// The control for the survival run: in the coin mode the same running costs stamina.
+TEST(Survival, InTheCoinModeTheSameRunCostsStamina) {
+    e2e::Game g(Mode("Yard", 0));
+    ASSERT_TRUE(g.ok);
+    EXPECT_FALSE(g.player->infinityStamina);
+    e2e::Autopilot pilot(g.world, *g.player);
+    pilot.GoTo(engine::ui::FindByPath(g.world, "Player Controller/Respawn points/RespawnPoint 1")
+                   ->transform()
+                   .position());
+    for (int step = 0; step < 50 * 5; ++step) {
+        pilot.Steer();
+        g.world.RunFrames(1);
+    }
+    EXPECT_TRUE(g.player->isRuning);
+    EXPECT_LT(g.player->stamina, 0.9f);
+}
+
+const auto kMaps = ::testing::Values("Yard", "Building", "Maze");
+auto Name = [](const auto& info) { return std::string(info.param); };
 INSTANTIATE_TEST_SUITE_P(ShippedMaps, CoinsWin, kMaps, Name);
 INSTANTIATE_TEST_SUITE_P(ShippedMaps, EscapeWin, kMaps, Name);
 INSTANTIATE_TEST_SUITE_P(ShippedMaps, Survival, kMaps, Name);
