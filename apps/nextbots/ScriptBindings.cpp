@@ -8,7 +8,6 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTester.h"
 #include "game/nextbots/NextbotsSetup.h"
-#include "game/nextbots/NextbotsSetup.h"
 
 #include <iostream>
 
@@ -56,6 +55,9 @@ engine::ScriptHooks MakeScriptHooks(engine::World& world) {
 }
 
 bool ApplyStartOptions(engine::World& world, const engine::CommandLine& options) {
+    // The same preferences the menu's choice panels write.
+    if (options.gameMode >= 0) world.prefs().SetInt("GameMode", options.gameMode);
+    if (options.difficulty >= 0) world.prefs().SetInt("difficultyLevel", options.difficulty);
     if (options.nextbots.empty()) return true;
     std::string error;
     if (!ParseNextbotsOption(world, options.nextbots, error)) {

@@ -74,6 +74,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.screenshotPath)) return r;
         } else if (a == "--nextbots") {
             if (!value(o.nextbots)) return r;
+        } else if (a == "--mode" || a == "--difficulty") {
+            if (!value(v)) return r;
+            const long long top = a == "--mode" ? 2 : 3;
+            if (!ToLong(v, 0, top, n)) {
+                r.error = a + " needs a whole number from 0 to " + std::to_string(top) + ", not '" + v + "'";
+                return r;
+            }
+            (a == "--mode" ? o.gameMode : o.difficulty) = static_cast<int>(n);
         } else if (a == "--size") {
             if (!value(v)) return r;
             if (!ParseSize(v, o.width, o.height)) {
@@ -100,6 +108,8 @@ std::string CommandLineHelp(const std::string& program) {
            "                      click, text, scene, screenshot, expect, print, tree, quit)\n"
            "  --screenshot FILE   write the last frame as PNG before quitting\n"
            "  --nextbots LIST     the nextbots of the next game, as ID:COUNT,ID:COUNT\n"
+           "  --mode N            game mode: 0 collect coins, 1 survive, 2 escape with keys\n"
+           "  --difficulty N      0 (easiest) to 3 (hardest)\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --fullscreen        full-screen window\n"
            "  --help              this text\n"

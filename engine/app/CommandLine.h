@@ -17,6 +17,8 @@ struct CommandLine {
     std::string scriptPath;
     std::string screenshotPath;  // written before quitting (desktop client)
     std::string nextbots;        // "ID:COUNT,ID:COUNT": the nextbots of the next game
+    int gameMode = -1;           // 0 coins, 1 survival, 2 escape; -1 keeps the stored choice
+    int difficulty = -1;         // 0..3; -1 keeps the stored choice
     int width = 1280, height = 720;
     bool fullscreen = false;
 };

@@ -217,10 +217,15 @@ TEST(Survival, InTheCoinModeTheSameRunCostsStamina) {
     e2e::Game g(Mode("Yard", 0));
     ASSERT_TRUE(g.ok);
     EXPECT_FALSE(g.player->infinityStamina);
+    // To the farthest respawn point.
+    Vector3 far = g.player->transform().position();
+    for (engine::Transform* t :
+         engine::ui::FindByPath(g.world, "Player Controller/Respawn points")->transform().children())
+        if (Vector3::Distance(t->position(), g.player->transform().position()) >
+            Vector3::Distance(far, g.player->transform().position()))
+            far = t->position();
     e2e::Autopilot pilot(g.world, *g.player);
-    pilot.GoTo(engine::ui::FindByPath(g.world, "Player Controller/Respawn points/RespawnPoint 1")
-                   ->transform()
-                   .position());
+    pilot.GoTo(far);
     for (int step = 0; step < 50 * 5; ++step) {
         pilot.Steer();
         g.world.RunFrames(1);
