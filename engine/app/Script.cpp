@@ -55,6 +55,12 @@ std::string RestAfterWords(const std::string& line, int skip) {
     return line.substr(pos, end - pos + 1);
 }
 
+// A path written in double quotes loses them.
+std::string Unquote(const std::string& s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+    return s;
+}
+
 }  // namespace
 
 ScriptParseResult ParseScript(const std::string& source) {
@@ -107,13 +113,25 @@ ScriptParseResult ParseScript(const std::string& source) {
                 return fail("FINGER must be a whole number of at least 0");
             c.kind = drag ? ScriptCommand::Kind::Drag : ScriptCommand::Kind::Press;
         } else if (op == "click" || op == "print") {
-            if (n != 2) return fail("'" + op + " PATH' needs one object path");
-            c.path = w[1];
+            // The path is the rest of the line, so object names may hold spaces.
+            c.path = Unquote(RestAfterWords(line, 1));
+            if (c.path.empty()) return fail("'" + op + " PATH' needs one object path");
             c.kind = op == "click" ? ScriptCommand::Kind::Click : ScriptCommand::Kind::Print;
         } else if (op == "text") {
-            if (n < 2) return fail("'text PATH STRING' needs an object path");
-            c.path = w[1];
-            c.text = RestAfterWords(line, 2);
+            // A path with spaces is written in double quotes: text "Room Menu/Name" My Room
+            std::string rest = RestAfterWords(line, 1);
+            if (rest.empty()) return fail("'text PATH STRING' needs an object path");
+            if (rest[0] == '"') {
+                std::size_t close = rest.find('"', 1);
+                if (close == std::string::npos) return fail("the quoted path has no closing '\"'");
+                c.path = rest.substr(1, close - 1);
+                std::size_t from = rest.find_first_not_of(" \t", close + 1);
+                c.text = from == std::string::npos ? std::string() : rest.substr(from);
+            } else {
+                c.path = w[1];
+                c.text = RestAfterWords(line, 2);
+            }
+            if (c.path.empty()) return fail("'text PATH STRING' needs an object path");
             c.kind = ScriptCommand::Kind::Text;
         } else if (op == "scene" || op == "screenshot") {
             if (n != 2) return fail("'" + op + "' needs one name");

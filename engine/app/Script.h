@@ -6,6 +6,8 @@
 //   drag X0 Y0 X1 Y1 FRAMES [FINGER] [&]    a finger moved over FRAMES frames
 //   press X Y FRAMES [FINGER] [&]           a finger held still for FRAMES frames
 //   click PATH | text PATH STRING           press a button / type into an input field
+//                                           (click and print take the rest of the line as
+//                                           the path; text takes a "quoted path" with spaces)
 //   scene NAME | screenshot FILE | print PATH | tree | quit
 //   expect TEXT                             fail (exit 1) unless a log line so far has TEXT
 //

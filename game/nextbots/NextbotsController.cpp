@@ -55,10 +55,10 @@ void NextbotsController::Start() {
     LoadAll();
     if (disableNBEditor) {
         // The new nextbots append themselves as they start: freeze them then.
-        freezeOnStart = true;
-        pendingFreeze = 0;
-        for (const NBInGame& e : NextbotsManager::nbsInGame(world()))
-            if (e.count > 0) pendingFreeze += e.count;
+        // Only the ones actually made: a template that made nothing must not leave a count
+        // behind that would freeze nextbots loaded later.
+        pendingFreeze = lastLoadCount;
+        freezeOnStart = pendingFreeze > 0;
     }
     HookRoomEvents();
 }
@@ -100,13 +100,14 @@ void NextbotsController::Append(Nextbot* nextbot) {
 
 void NextbotsController::LoadAll() {
     nextbots.clear();
+    lastLoadCount = 0;
     const std::vector<NBInGame> chosen = NextbotsManager::nbsInGame(world());
     if (chosen.empty()) {
         SetActive(playAsNBButton.get(), false);
         return;
     }
     for (const NBInGame& entry : chosen)
-        for (int i = 0; i < entry.count; ++i) InstantiateNextbot(entry.id);
+        for (int i = 0; i < entry.count; ++i) lastLoadCount += InstantiateNextbot(entry.id) != nullptr;
 }
 
 Nextbot* NextbotsController::InstantiateNextbot(int nbId) {

@@ -91,6 +91,7 @@ private:
     void HookRoomEvents();
     bool freezeOnStart = false;  // disableNBEditor: freeze the first nextbots as they start
     int pendingFreeze = 0;
+    int lastLoadCount = 0;  // nextbots the last LoadAll made
     bool roomHooked = false;
 };
 

@@ -106,8 +106,11 @@ const NextbotTierClass& NextbotsManager::Tier(NextbotTier tier) const {
     if (index >= 0 && index < static_cast<int>(nextbotTiers.size()))
         return nextbotTiers[static_cast<std::size_t>(index)];
     const int clamped = engine::Mathf::Clamp(index, 0, static_cast<int>(nextbotTiers.size()) - 1);
-    world().log().Warning("Nextbot tier " + std::to_string(index) +
-                          " has no entry in the tier table; using entry " + std::to_string(clamped));
+    if (!warnedTierClamp) {
+        warnedTierClamp = true;
+        world().log().Warning("Nextbot tier " + std::to_string(index) +
+                              " has no entry in the tier table; using entry " + std::to_string(clamped));
+    }
     return nextbotTiers[static_cast<std::size_t>(clamped)];
 }
 
@@ -117,8 +120,11 @@ float NextbotsManager::DifficultyMultiplier(NextbotTier tier, DifficultyLevel le
     const int index = static_cast<int>(level);
     if (index >= 0 && index < static_cast<int>(m.size())) return m[static_cast<std::size_t>(index)];
     const int clamped = engine::Mathf::Clamp(index, 0, static_cast<int>(m.size()) - 1);
-    world().log().Warning("Difficulty level " + std::to_string(index) + " has no multiplier in tier " +
-                          std::to_string(static_cast<int>(tier)) + "; using " + std::to_string(clamped));
+    if (!warnedDifficultyClamp) {
+        warnedDifficultyClamp = true;
+        world().log().Warning("Difficulty level " + std::to_string(index) + " has no multiplier in tier " +
+                              std::to_string(static_cast<int>(tier)) + "; using " + std::to_string(clamped));
+    }
     return m[static_cast<std::size_t>(clamped)];
 }
 

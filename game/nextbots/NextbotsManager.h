@@ -164,6 +164,11 @@ public:
     // Clamps a stored value to a valid enumeration value, with a warning naming `what`.
     static NextbotTier ClampTier(int value, const char* what);
     static DifficultyLevel ClampDifficulty(int value, const char* what);
+
+private:
+    // SetSpeed asks for the entry on every step: a clamped lookup is reported once, not per step.
+    mutable bool warnedTierClamp = false;
+    mutable bool warnedDifficultyClamp = false;
 };
 
 }  // namespace game

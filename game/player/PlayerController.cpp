@@ -98,7 +98,9 @@ void PlayerController::TeleportPlayerRandom() {
         world().log().Warning("PlayerController: no respawn points, the player keeps its place");
     } else if (player) {
         int index = world().random().Range(0, static_cast<int>(live.size()));
-        player->Teleport(live[static_cast<std::size_t>(index)]->position(), 0.0f);
+        engine::Transform* point = live[static_cast<std::size_t>(index)];
+        player->Teleport(point->position(), 0.0f);
+        lastPlacedAt = point->gameObject().name();
     }
     ScreenNoise::AddNoise(0.0f);
 }
@@ -113,6 +115,7 @@ void PlayerController::OnActivateObjects(bool status) {
 void PlayerController::OnDeath() {
     if (playerDeath) return;
     playerDeath = true;
+    world().log().Info("Player died");
     OnActivateObjects(false);
 
     engine::GameObject* doll = playerRigdoll.get();
@@ -159,7 +162,10 @@ void PlayerController::RespawnPlayer() {
     OnActivateObjects(true);
     if (engine::GameObject* screen = respawnCanvas.get()) screen->SetActive(false);
     if (Player* player = Player::instance()) player->Respawn();
+    lastPlacedAt.clear();
     TeleportPlayerRandom();
+    world().log().Info(lastPlacedAt.empty() ? std::string("Player respawned where they fell")
+                                            : "Player respawned at " + lastPlacedAt);
     if (Timer* clock = TheTimer()) {
         clock->ResetTimer(true);
         clock->isWork = true;

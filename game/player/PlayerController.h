@@ -87,6 +87,8 @@ private:
     // The linked timer, else the scene's (the timer is set up after this controller).
     Timer* TheTimer();
     bool subscribed = false;
+    // Name of the respawn point the player was last placed on (for the log).
+    std::string lastPlacedAt;
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // Switches a list of objects on, one per repeat of "Activate", the repeat being the frame
-// time measured when the loader starts (so a heavy scene wakes over several frames). Never
-// more than one object a frame, also when that interval is 0.
+// time measured when the loader starts (so a heavy scene wakes over several frames). When that
+// interval is 0, never more than one object a frame.
 #include <optional>
 #include <vector>
 
@@ -29,6 +29,7 @@ public:
 
 private:
     int objId = 0;
+    float repeatInterval = 0.0f;  // the frame time measured at start
     int lastActivationFrame = -1;
 };
 

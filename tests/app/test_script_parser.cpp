@@ -47,6 +47,21 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(r.commands[12].kind, K::Quit);
 }
 
+TEST(ScriptParser, PathsMayHoldSpaces) {
+    auto r = ParseScript(
+        "click Respawn Canvas/Respawn\n"
+        "print \"Canvas/Items text\"\n"
+        "text \"Room Menu/Room name\"  My Room \n"
+        "text \"Room Menu/Empty\"\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.commands[0].path, "Respawn Canvas/Respawn");
+    EXPECT_EQ(r.commands[1].path, "Canvas/Items text");
+    EXPECT_EQ(r.commands[2].path, "Room Menu/Room name");
+    EXPECT_EQ(r.commands[2].text, "My Room");
+    EXPECT_EQ(r.commands[3].path, "Room Menu/Empty");
+    EXPECT_EQ(r.commands[3].text, "");
+}
+
 TEST(ScriptParser, RejectsMalformedLinesNamingTheLine) {
     struct Case {
         const char* script;
@@ -64,7 +79,7 @@ TEST(ScriptParser, RejectsMalformedLinesNamingTheLine) {
         {"press 0.5 0.5 3 -1\n", "line 1: FINGER"},
         {"press 0.5 0.5 3 1 2\n", "line 1:"},
         {"click\n", "line 1:"},
-        {"click a b\n", "line 1:"},
+        {"text \"Room Menu/Name hello\n", "line 1: the quoted path"},
         {"expect\n", "line 1:"},
         {"quit now\n", "line 1:"},
         {"frames 1\n\n# x\nscene\n", "line 4:"},

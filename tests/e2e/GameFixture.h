@@ -28,6 +28,9 @@ struct GameOptions {
     int difficulty = 0;
     int width = 1280;
     int height = 720;
+    // The headless display's record of what would be drawn: nothing here reads it, and it
+    // costs more than the game itself under the sanitizers.
+    bool recordFrames = false;
 };
 
 class Game {
@@ -39,6 +42,7 @@ public:
         d.width = o.width;
         d.height = o.height;
         world.Service<engine::Display>().Open(d);
+        world.Service<engine::Display>().recordHeadlessFrames = o.recordFrames;
         world.Service<engine::Input>();
         world.Service<engine::AudioSystem>();
         game::InstallUi(world);

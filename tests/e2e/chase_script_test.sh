@@ -16,11 +16,13 @@ seconds 1
 print Canvas/HealthPanel/HealthText
 print Respawn Canvas
 seconds 14
+expect Player died
 print Canvas/HealthPanel/HealthText
 print Respawn Canvas
 print Canvas/Timer
 click Respawn Canvas/Respawn
 frames 1
+expect Player respawned at Respawn
 print Canvas/HealthPanel/HealthText
 print Respawn Canvas
 print Canvas/Timer
@@ -65,6 +67,9 @@ expect_line 7 '^PRINT Respawn Canvas active=0 ' "respawn screen gone"
 expect_line 8 '^PRINT Canvas/Timer active=1 text=00\.0[0-9]$' "timer from zero"
 expect_line 9 '^PRINT Canvas/HealthPanel/HealthText active=1 text=0$' "caught again and dead"
 expect_line 10 '^PRINT Respawn Canvas active=1 ' "respawn screen again"
+deaths=$(grep -c '^Info: Player died$' "$dir/first.txt")
+[ "$deaths" = 2 ] || { echo "FAIL: the log shows $deaths deaths, wanted 2"; fail=1; }
+grep -q '^Info: Player respawned at Respawn' "$dir/first.txt" || { echo "FAIL: the log shows no respawn"; fail=1; }
 [ "$(wc -l < "$dir/prints.txt")" = 11 ] || { echo "FAIL: $(wc -l < "$dir/prints.txt") prints, wanted 11"; fail=1; }
 if grep -q '^Error:' "$dir/first.txt"; then
     echo "FAIL: errors in the log"; grep '^Error:' "$dir/first.txt"; fail=1

@@ -150,6 +150,23 @@ TEST_F(Controller, DisableNBEditorFreezesTheStartingNextbots) {
     for (Nextbot* nb : bots) EXPECT_TRUE(nb->freeze);
 }
 
+TEST_F(Controller, DisableNBEditorFreezesOnlyWhatTheStartMade) {
+    // No template at the start: nothing is made, so nothing is left to freeze later.
+    controller->disableNBEditor = true;
+    engine::Prefab prefab = controller->nextbotPrefab;
+    controller->nextbotPrefab = {};
+    NextbotsManager::nbsInGame(world) = {NBInGame{1, 2}};
+    world.RunFrames(2);
+    EXPECT_TRUE(controller->nextbots.empty());
+    EXPECT_TRUE(LogHas("has no nextbot template"));
+    controller->nextbotPrefab = prefab;
+    controller->LoadAll();
+    world.RunFrames(2);
+    auto bots = Live();
+    ASSERT_EQ(bots.size(), 2u);
+    for (Nextbot* nb : bots) EXPECT_FALSE(nb->freeze);
+}
+
 TEST_F(Controller, TakingControlAndSwitchingWraps) {
     manager->nextbotTiers[static_cast<int>(NextbotTier::Medium)].defaultSpeed = 18;
     NextbotsManager::nbsInGame(world) = {NBInGame{0, 1}, NBInGame{1, 1}, NBInGame{2, 1}};

@@ -76,9 +76,16 @@ TEST_F(TierClamp, TierAndDifficultyOutsideTheTableAreClampedWithAWarning) {
                     1.0f);
     EXPECT_TRUE(LogHas("Warning: Difficulty level 7 has no multiplier"));
 
-    // A short table (the component's own five slots) still serves a Tarvok nextbot.
+    // A short table (the component's own five slots) still serves a Tarvok nextbot, and the
+    // lookup that SetSpeed repeats on every step is reported once, not on every step.
     manager->nextbotTiers.resize(5);
-    EXPECT_NO_FATAL_FAILURE(manager->Tier(NextbotTier::Tarvok));
+    manager->nextbotTiers[4].difficultyLevelSpeedMultiplier = {1.0f, 1.5f};
+    const int before = CountLog("Warning:");
+    for (int step = 0; step < 50; ++step) {
+        EXPECT_FLOAT_EQ(manager->Tier(NextbotTier::Tarvok).defaultSpeed, 14);
+        EXPECT_FLOAT_EQ(manager->DifficultyMultiplier(NextbotTier::Tarvok, DifficultyLevel::Extreme), 1.5f);
+    }
+    EXPECT_LE(CountLog("Warning:") - before, 2);
     manager->nextbotTiers.clear();
     EXPECT_FLOAT_EQ(manager->Tier(NextbotTier::Fast).defaultSpeed, 14);
     EXPECT_FLOAT_EQ(manager->DifficultyMultiplier(NextbotTier::Fast, DifficultyLevel::Hard), 1.0f);

@@ -6,8 +6,11 @@
 #include "DeathScene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTester.h"
+#include "game/player/PlayerCamera.h"
 
 namespace {
 
@@ -102,6 +105,38 @@ TEST(PlayerController, RagDollStartsAtThePlayersPoseWithAForceInRange) {
             }
             scene.controller->RespawnPlayer();
         }
+    }
+}
+
+TEST(PlayerController, DeathViewTakesThePlayersCullingMasksAndFlashlightState) {
+    struct Case {
+        const char* name;
+        bool lightOn;
+    } cases[] = {{"flashlight on", true}, {"flashlight off", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeathScene scene(true, 5.0f, false);
+        engine::GameObject* field = scene.world.CreateGameObject("Camera Field");
+        auto* look = field->AddComponent<game::PlayerCamera>();
+        auto* view = scene.world.CreateGameObject("Main Camera")->AddComponent<engine::Camera>();
+        view->cullingMask = 0x15;
+        look->playerCamera = view;
+        // The flashlight sits in the living view, which the death hides before the doll's
+        // light copies it.
+        engine::GameObject* living = scene.world.Find("JoystickField");
+        auto* flashlight =
+            scene.world.CreateGameObject("FL", &living->transform())->AddComponent<engine::Light>();
+        flashlight->cullingMask = 0x2a;
+        flashlight->SetEnabled(c.lightOn);
+        scene.controller->playerLight = flashlight;
+        scene.world.RunFrames(1);
+        EXPECT_EQ(scene.controller->dollCamera->cullingMask, 0x15);
+        EXPECT_EQ(scene.controller->dollLight->cullingMask, 0x2a);
+
+        scene.Die();
+        EXPECT_FALSE(living->activeSelf());
+        EXPECT_EQ(scene.controller->dollLight->enabled(), c.lightOn);
+        EXPECT_EQ(scene.controller->dollLight->gameObject().activeInHierarchy(), true);
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
+#include "game/player/PlayerSounds.h"
 #include "game/world/CoinController.h"
 #include "game/world/CountedItemsController.h"
 #include "game/world/KeysController.h"
@@ -123,6 +126,40 @@ TEST(ItemsController, RemotePickUpsOutOfRangeOrFromOurselvesAreIgnored) {
     EXPECT_EQ(coins->coinsCount(), 1);
     EXPECT_FALSE(coins->ItemPresent(1));
     EXPECT_EQ(scene.player->healthBar.value, 60);
+}
+
+TEST(ItemsController, OwnPickUpsSoundAsThePlayersAndOthersAtTheItem) {
+    ItemsScene scene;
+    scene.network->myUserName = "alice";
+    auto* bank = scene.playerObject->AddComponent<game::PlayerSounds>();
+    auto* own = scene.playerObject->AddComponent<engine::AudioSource>();
+    bank->playerAudiosSource = own;
+    auto set = std::make_shared<game::PlayerSoundsAttributes>();
+    set->name = "Pickup";
+    set->sound.push_back(engine::AudioClip::Create("Pickup", 4410, 1, 44100));
+    bank->playerSoundsAttributes.push_back(set);
+    auto* coins = scene.MakeController<CoinController>("Coins", ItemsScene::Row(2));
+    coins->playerSounds = bank;
+    coins->itemSoundName = "Pickup";
+    coins->soundVolume = 0.7f;
+    scene.world.RunFrames(1);
+    auto oneShots = [&] {
+        std::vector<engine::GameObject*> found;
+        for (engine::GameObject* g : scene.world.AllGameObjects())
+            if (g->name() == "One shot audio") found.push_back(g);
+        return found;
+    };
+
+    const Vector3 remoteAt = coins->items[1].item->transform().position();
+    coins->DeliverRemote("BroadCastPickUp", {1, std::string("bob")}, "bob");
+    ASSERT_EQ(oneShots().size(), 1u);
+    EXPECT_LT(Vector3::Distance(oneShots()[0]->transform().position(), remoteAt), 1e-4f);
+    EXPECT_EQ(own->clip, nullptr);  // not heard as the player's own
+
+    scene.PickByWalking(*coins, 0);
+    EXPECT_EQ(own->clip, set->sound[0]);
+    EXPECT_FLOAT_EQ(own->volume, 0.7f);
+    EXPECT_EQ(oneShots().size(), 1u);  // no positioned copy for our own pick-up
 }
 
 TEST(ItemsController, ReloadBringsItemsBackButNeverUndoesAWin) {

@@ -119,6 +119,15 @@ TEST(ObjectLoader, AZeroIntervalStillActivatesOnePerFrame) {
     EXPECT_FALSE(w.loader->IsInvoking("Activate"));
 }
 
+TEST(ObjectLoader, ALongFrameCatchesUpEveryRepeat) {
+    LoaderWorld w;
+    w.Make(4);
+    w.world.Frame(0.02f);  // starts with a repeat of 0.02 s; the first call comes at once
+    EXPECT_EQ(w.Active(), 1);
+    w.world.Frame(0.06f);  // three repeats fall due in this frame
+    EXPECT_EQ(w.Active(), 4);
+}
+
 TEST(ObjectLoader, EmptyOrMissingList) {
     LoaderWorld empty;
     empty.Make(0);
@@ -128,6 +137,7 @@ TEST(ObjectLoader, EmptyOrMissingList) {
     none.Make(2, false);
     none.world.RunFrames(1);
     EXPECT_FALSE(none.loader->IsInvoking());
+    none.loader->Activate();  // a binding's call without a list does nothing
     EXPECT_EQ(none.Active(), 0);
 }
 
