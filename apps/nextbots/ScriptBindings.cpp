@@ -58,9 +58,13 @@ bool ApplyStartOptions(engine::World& world, const engine::CommandLine& options)
     // The same preferences the menu's choice panels write.
     if (options.gameMode >= 0) world.prefs().SetInt("GameMode", options.gameMode);
     if (options.difficulty >= 0) world.prefs().SetInt("difficultyLevel", options.difficulty);
-    if (options.nextbots.empty()) return true;
+    // A game started with no choices at all gets two nextbots, so it is a chase at once.
+    const bool quickGame = options.scene.empty() && options.scriptPath.empty();
+    const std::string chosen =
+        options.nextbots.empty() && quickGame ? std::string("1:1,2:1") : options.nextbots;
+    if (chosen.empty()) return true;
     std::string error;
-    if (!ParseNextbotsOption(world, options.nextbots, error)) {
+    if (!ParseNextbotsOption(world, chosen, error)) {
         std::cerr << "nextbots: " << error << "\n";
         return false;
     }

@@ -48,10 +48,11 @@ const std::vector<std::string>& MapSceneNames() {
 
 void BuildMapScene(engine::World& world, const std::string& name) {
     engine::MapLoadResult map;
-    engine::GameObject* root = engine::MapLoader::Load(world, ContentPath(world, "maps/" + name + ".gltf"), map);
+    engine::GameObject* root =
+        engine::MapLoader::Load(world, ContentPath(world, "maps/" + name + ".gltf"), map);
     if (!root) {
-        // The loader has logged why; the player goes back to where the game starts.
-        world.scenes().LoadScene(FirstSceneName());
+        // The loader has logged why; the game waits on an empty scene.
+        world.scenes().LoadScene("Empty");
         return;
     }
     MapSceneContext ctx{world, name, root, {}, nullptr};

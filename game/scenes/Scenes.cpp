@@ -5,12 +5,15 @@
 namespace game {
 
 void RegisterScenes(engine::World& world) {
-    // Until the menu exists the game starts on an empty scene.
+    // Where a map that cannot be read sends the game, so it never loops on a broken map.
     world.scenes().RegisterScene("Empty", [](engine::World&) {});
     for (const std::string& name : MapSceneNames())
         world.scenes().RegisterScene(name, [name](engine::World& w) { BuildMapScene(w, name); });
 }
 
-std::string FirstSceneName() { return "Empty"; }
+// Until the menu exists the game starts on the first map.
+std::string FirstSceneName() {
+    return MapSceneNames().front();
+}
 
 }  // namespace game

@@ -31,6 +31,17 @@ kill -TERM "$pid"
 wait "$pid"
 code=$?
 if [ "$code" != 0 ]; then echo "FAIL signal: exit $code"; fail=1; else echo "ok signal"; fi
+# A map that cannot be read is logged and the game waits on an empty scene.
+mkdir -p "$dir/content/maps"
+echo "not a map" > "$dir/content/maps/Yard.gltf"
+printf 'frames 5\ntree\n' > "$dir/broken.txt"
+out=$(NB_CONTENT_DIR="$dir/content" "$game" --headless --prefs "$dir/prefs" --scene Yard --script "$dir/broken.txt" 2>&1)
+code=$?
+if [ "$code" != 0 ] || ! grep -q "^Error: .*Yard.gltf" <<<"$out" || ! grep -q "^TREE Empty" <<<"$out"; then
+    echo "FAIL broken map: exit $code"; echo "$out"; fail=1
+else
+    echo "ok broken map"
+fi
 "$game" --bogus >/dev/null 2>&1
 [ $? = 2 ] || { echo "FAIL bad option"; fail=1; }
 exit $fail
