@@ -359,40 +359,32 @@ std::vector<GameObject*> World::AllGameObjects() {
     return out;
 }
 
-GameObject* World::Instantiate(const Prefab& prefab, Transform* parent) {
+GameObject* World::Impl::Instantiate(World& w, const Prefab& prefab, Transform* parent, const Pose* pose) {
     if (!prefab) {
-        logger.Error("Instantiate: the prefab '" + prefab.name + "' has no builder");
+        w.logger.Error("Instantiate: the prefab '" + prefab.name + "' has no builder");
         return nullptr;
     }
-    WorldScope scope(*this);
-    Impl::BeginBuild(*this);
-    GameObject* root = CreateGameObject(prefab.name, parent);
+    WorldScope scope(w);
+    BeginBuild(w);
+    GameObject* root = w.CreateGameObject(prefab.name, parent);
     try {
         prefab.build(*root);
     } catch (...) {
-        Impl::ReportException(*this, "in the builder of prefab " + prefab.name);
+        ReportException(w, "in the builder of prefab " + prefab.name);
     }
-    Impl::EndBuild(*this);
+    if (pose && root->IsAlive()) root->transform().SetPositionAndRotation(pose->position, pose->rotation);
+    EndBuild(w);
     return root->IsAlive() ? root : nullptr;
+}
+
+GameObject* World::Instantiate(const Prefab& prefab, Transform* parent) {
+    return Impl::Instantiate(*this, prefab, parent, nullptr);
 }
 
 GameObject* World::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
                                Transform* parent) {
-    if (!prefab) {
-        logger.Error("Instantiate: the prefab '" + prefab.name + "' has no builder");
-        return nullptr;
-    }
-    WorldScope scope(*this);
-    Impl::BeginBuild(*this);
-    GameObject* root = CreateGameObject(prefab.name, parent);
-    try {
-        prefab.build(*root);
-    } catch (...) {
-        Impl::ReportException(*this, "in the builder of prefab " + prefab.name);
-    }
-    if (root->IsAlive()) root->transform().SetPositionAndRotation(position, rotation);
-    Impl::EndBuild(*this);
-    return root->IsAlive() ? root : nullptr;
+    const Impl::Pose pose{position, rotation};
+    return Impl::Instantiate(*this, prefab, parent, &pose);
 }
 
 void World::Destroy(GameObject* object, float delay) {

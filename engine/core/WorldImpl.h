@@ -53,6 +53,12 @@ struct World::Impl {
     static void DeactivateTree(World& w, GameObject& go);
     static void BeginBuild(World& w);
     static void EndBuild(World& w);
+    // Both Instantiate overloads: builds the copy and, with `pose`, places it before it wakes.
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    static GameObject* Instantiate(World& w, const Prefab& prefab, Transform* parent, const Pose* pose);
     static void RunPendingStarts(World& w);
     static void RunPass(World& w, Hook hook, const char* hookName);
     static void MarkTree(World& w, GameObject& go);

@@ -2,6 +2,7 @@
 // Boxed values that travel between clients: the arguments of remote methods (RemoteArg) and
 // the values of synchronised fields (SyncValue). The order of the alternatives is the wire
 // order of the type tags; append, never reorder.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -30,32 +31,30 @@ const char* ArgTypeName(ArgType type);
 // "Bool", "Int", "Float", "String", "Vector3", "Quaternion".
 const char* FieldTypeName(FieldType type);
 
-// The tag of a parameter type of a remote method (after dropping const and &).
+namespace detail {
+// The place of T among a variant's alternatives; no `value` when T is not exactly one of them.
+template <class T, class Variant>
+struct AlternativeIndex {};
+template <class T, class... Ts>
+requires((std::is_same_v<T, Ts> + ...) == 1) struct AlternativeIndex<T, std::variant<Ts...>> {
+    static constexpr std::size_t value = [] {
+        std::size_t i = 0;
+        static_cast<void>(((std::is_same_v<T, Ts> ? false : (++i, true)) && ...));
+        return i;
+    }();
+};
+}  // namespace detail
+
+// The tag of a parameter type of a remote method (after dropping const and &): its place in
+// RemoteArg, as for TypeOf. The empty alternative is no parameter type.
 template <class T>
-struct ArgTypeOf;
-template <>
-struct ArgTypeOf<bool> {
-    static constexpr ArgType value = ArgType::Bool;
-};
-template <>
-struct ArgTypeOf<int> {
-    static constexpr ArgType value = ArgType::Int;
-};
-template <>
-struct ArgTypeOf<float> {
-    static constexpr ArgType value = ArgType::Float;
-};
-template <>
-struct ArgTypeOf<std::string> {
-    static constexpr ArgType value = ArgType::String;
-};
-template <>
-struct ArgTypeOf<Vector3> {
-    static constexpr ArgType value = ArgType::Vector3;
-};
-template <>
-struct ArgTypeOf<Color> {
-    static constexpr ArgType value = ArgType::Color;
+struct ArgTypeOf {};
+template <class T>
+requires(!std::is_same_v<T, std::monostate>) && requires {
+    detail::AlternativeIndex<T, RemoteArg>::value;
+}
+struct ArgTypeOf<T> {
+    static constexpr ArgType value = static_cast<ArgType>(detail::AlternativeIndex<T, RemoteArg>::value);
 };
 
 template <class T>
@@ -63,33 +62,20 @@ concept RemoteParameter = requires {
     ArgTypeOf<std::remove_cvref_t<T>>::value;
 };
 
-// The tag of a synchronised field's type.
+// The tag of a synchronised field's type: its place in SyncValue.
 template <class T>
-struct FieldTypeOf;
-template <>
-struct FieldTypeOf<bool> {
-    static constexpr FieldType value = FieldType::Bool;
+struct FieldTypeOf {};
+template <class T>
+requires requires {
+    detail::AlternativeIndex<T, SyncValue>::value;
+}
+struct FieldTypeOf<T> {
+    static constexpr FieldType value = static_cast<FieldType>(detail::AlternativeIndex<T, SyncValue>::value);
 };
-template <>
-struct FieldTypeOf<int> {
-    static constexpr FieldType value = FieldType::Int;
-};
-template <>
-struct FieldTypeOf<float> {
-    static constexpr FieldType value = FieldType::Float;
-};
-template <>
-struct FieldTypeOf<std::string> {
-    static constexpr FieldType value = FieldType::String;
-};
-template <>
-struct FieldTypeOf<Vector3> {
-    static constexpr FieldType value = FieldType::Vector3;
-};
-template <>
-struct FieldTypeOf<Quaternion> {
-    static constexpr FieldType value = FieldType::Quaternion;
-};
+
+static_assert(ArgTypeOf<Color>::value == ArgType::Color &&
+                  FieldTypeOf<Quaternion>::value == FieldType::Quaternion,
+              "the tags follow the order of the alternatives");
 
 // Boxes one argument of a broadcast. Exactly the remote types are accepted (a double becomes
 // a float, any string-like value a string); other integers must be cast by the caller so

@@ -4,15 +4,6 @@
 
 namespace engine {
 
-namespace {
-bool Horizontal(SliderDirection d) {
-    return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft;
-}
-bool Reversed(SliderDirection d) {
-    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
-}
-}  // namespace
-
 float Scrollbar::Constrain(float v) const {
     v = Mathf::Clamp01(v);
     if (numberOfSteps > 1)
@@ -50,9 +41,9 @@ void Scrollbar::UpdateVisuals() {
     RectTransform* handle = handleRect.get();
     if (!handle) return;
     float start = current * (1 - handleSize);
-    if (Reversed(direction)) start = (1 - current) * (1 - handleSize);
+    if (IsReversed(direction)) start = (1 - current) * (1 - handleSize);
     Vector2 lo{0, 0}, hi{1, 1};
-    if (Horizontal(direction)) {
+    if (IsHorizontal(direction)) {
         lo.x = start;
         hi.x = start + handleSize;
     } else {
@@ -68,11 +59,11 @@ void Scrollbar::SetFromPointer(Vector2 p) {
     if (!area) area = GetComponent<RectTransform>();
     if (!area) return;
     UiRect r = area->ScreenRect();
-    bool horizontal = Horizontal(direction);
+    bool horizontal = IsHorizontal(direction);
     float length = horizontal ? r.width : r.height;
     if (length <= 0) return;
     float f = horizontal ? (p.x - r.x) / length : (p.y - r.y) / length;
-    if (Reversed(direction)) f = 1 - f;
+    if (IsReversed(direction)) f = 1 - f;
     // The handle's centre follows the pointer.
     float travel = 1 - handleSize;
     SetValue(travel > 0 ? (f - handleSize * 0.5f) / travel : 0.0f);

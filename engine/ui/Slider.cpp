@@ -5,19 +5,12 @@
 namespace engine {
 
 namespace {
-bool Horizontal(SliderDirection d) {
-    return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft;
-}
-bool Reversed(SliderDirection d) {
-    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
-}
-
 // The fraction of `area` at which a screen point lies along the direction.
 float FractionAlong(const UiRect& area, Vector2 p, SliderDirection d) {
-    float t = Horizontal(d) ? (area.width > 0 ? (p.x - area.x) / area.width : 0.0f)
-                            : (area.height > 0 ? (p.y - area.y) / area.height : 0.0f);
+    float t = IsHorizontal(d) ? (area.width > 0 ? (p.x - area.x) / area.width : 0.0f)
+                              : (area.height > 0 ? (p.y - area.y) / area.height : 0.0f);
     t = Mathf::Clamp01(t);
-    return Reversed(d) ? 1 - t : t;
+    return IsReversed(d) ? 1 - t : t;
 }
 }  // namespace
 
@@ -60,8 +53,8 @@ void Slider::UpdateVisualState() {
 
 void Slider::UpdateVisuals() {
     float t = normalizedValue();
-    bool horizontal = Horizontal(direction);
-    bool reversed = Reversed(direction);
+    bool horizontal = IsHorizontal(direction);
+    bool reversed = IsReversed(direction);
     if (RectTransform* fill = fillRect.get()) {
         Vector2 lo{0, 0}, hi{1, 1};
         float& a = horizontal ? lo.x : lo.y;

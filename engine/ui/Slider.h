@@ -9,6 +9,14 @@ namespace engine {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
+// Along x (else y); against the axis (the value grows toward lower x or y).
+inline bool IsHorizontal(SliderDirection d) {
+    return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft;
+}
+inline bool IsReversed(SliderDirection d) {
+    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
+}
+
 class Slider : public Selectable, public IDragHandler {
 public:
     NB_TYPENAME(Slider)

@@ -4,6 +4,7 @@
 
 #include "engine/app/ScriptRunner.h"
 #include "engine/core/World.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -15,11 +16,7 @@ struct TouchRecord {
 };
 
 struct ScriptRun {
-    engine::World world{[] {
-        engine::WorldOptions o;
-        o.echoLogToStderr = false;
-        return o;
-    }()};
+    engine::World world{nbtest::QuietOptions()};
     std::vector<TouchRecord> touches;
     std::vector<std::string> clicks;
     std::ostringstream out;

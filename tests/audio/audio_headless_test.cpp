@@ -9,20 +9,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "tests/audio/AudioTestUtil.h"
+#include "tests/support/TestWorld.h"
 
 using namespace engine;
 
 namespace {
 
-WorldOptions Quiet() {
-    WorldOptions o;
-    o.echoLogToStderr = false;
-    return o;
-}
-
 class HeadlessAudio : public ::testing::Test {
 protected:
-    HeadlessAudio() : world(Quiet()) {}
+    HeadlessAudio() : world(nbtest::QuietOptions()) {}
     AudioSource* MakeSource(Vector3 at, std::shared_ptr<AudioClip> clip = nullptr, const char* name = "src") {
         GameObject* go = world.CreateGameObject(name);
         go->transform().SetPosition(at);
@@ -58,7 +53,7 @@ TEST_F(HeadlessAudio, HeadlessWorldRunsSilentWithOneLogLine) {
 
 TEST_F(HeadlessAudio, NoDeviceWantedFallsBackWhenForcedByEnvironment) {
     ::setenv("NB_HEADLESS_AUDIO", "1", 1);
-    World other(Quiet());
+    World other(nbtest::QuietOptions());
     auto& sys = other.SetService(std::make_unique<AudioSystem>(other, AudioBackend::Real));
     ::unsetenv("NB_HEADLESS_AUDIO");
     EXPECT_EQ(sys.backend(), AudioBackend::Headless);

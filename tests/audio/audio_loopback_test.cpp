@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "tests/audio/AudioTestUtil.h"
+#include "tests/support/TestWorld.h"
 
 using namespace engine;
 using audiotest::Goertzel;
@@ -31,15 +32,10 @@ constexpr double kRate = AudioSystem::kLoopbackFrequency;
 
 class LoopbackAudio : public ::testing::Test {
 protected:
-    LoopbackAudio() : world(Options()) {
+    LoopbackAudio() : world(nbtest::QuietOptions()) {
         audio = &world.SetService(std::make_unique<AudioSystem>(world, AudioBackend::Loopback));
         GameObject* cam = world.CreateGameObject("Camera");
         cam->AddComponent<AudioListener>();
-    }
-    static WorldOptions Options() {
-        WorldOptions o;
-        o.echoLogToStderr = false;
-        return o;
     }
     AudioSource* MakeSource(Vector3 at, std::shared_ptr<AudioClip> clip) {
         GameObject* go = world.CreateGameObject("src");
@@ -154,10 +150,7 @@ TEST_F(LoopbackAudio, LowPassFilterMuffles) {
 }
 
 TEST(RealAudioOnNullDriver, PlaysAndEndsInRealTime) {
-    WorldOptions o;
-    o.headless = false;
-    o.echoLogToStderr = false;
-    World world(o);
+    World world(nbtest::QuietOptions(false));
     auto& audio = world.Service<AudioSystem>();
     ASSERT_EQ(audio.backend(), AudioBackend::Real)
         << (world.log().History().empty() ? "" : world.log().History()[0]);

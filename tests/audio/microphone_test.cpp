@@ -2,19 +2,12 @@
 
 #include "engine/audio/Microphone.h"
 #include "engine/core/World.h"
+#include "tests/support/TestWorld.h"
 
 using namespace engine;
 
-namespace {
-WorldOptions Quiet() {
-    WorldOptions o;
-    o.echoLogToStderr = false;
-    return o;
-}
-}  // namespace
-
 TEST(Microphone, HeadlessHasNoDevicesAndSaysSo) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     auto& mic = world.Service<Microphone>();
     EXPECT_TRUE(mic.devices().empty());
     EXPECT_EQ(mic.Start("", true, 1, 16000), nullptr);
@@ -26,7 +19,7 @@ TEST(Microphone, HeadlessHasNoDevicesAndSaysSo) {
 }
 
 TEST(Microphone, ScriptedDeviceFillsARingOrStopsWhenFull) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     auto& mic = world.Service<Microphone>();
     mic.AddScriptedDevice("Test mic");
     ASSERT_EQ(mic.devices(), std::vector<std::string>{"Test mic"});

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "tests/support/TestWorld.h"
 
 using namespace engine;
 
@@ -20,10 +21,7 @@ public:
 }  // namespace
 
 TEST(AudioWithoutDevice, FallsBackToSilentWithOneLogLine) {
-    WorldOptions o;
-    o.headless = false;
-    o.echoLogToStderr = false;
-    World world(o);
+    World world(nbtest::QuietOptions(false));
     auto& audio = world.Service<AudioSystem>();
     EXPECT_EQ(audio.backend(), AudioBackend::Headless);
     ASSERT_EQ(world.log().History().size(), 1u);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "tests/support/TestWorld.h"
 
 namespace engine::testing {
 
@@ -44,12 +45,5 @@ private:
     Trace* trace;
     std::string id;
 };
-
-// A quiet World for tests: no stderr echo.
-inline WorldOptions Quiet() {
-    WorldOptions o;
-    o.echoLogToStderr = false;
-    return o;
-}
 
 }  // namespace engine::testing

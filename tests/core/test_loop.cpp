@@ -7,7 +7,6 @@ namespace engine {
 namespace {
 
 using testing::Probe;
-using testing::Quiet;
 using testing::Trace;
 
 TEST(Loop, PhysicsStepsFollowScaledTime) {
@@ -24,7 +23,7 @@ TEST(Loop, PhysicsStepsFollowScaledTime) {
           Case{"time scale 0 stops physics", 0.02f, 0.0f, 50, 0},
           Case{"odd frame length", 1.0f / 60.0f, 1.0f, 600, 500},
           Case{"long frames capped at 1/3 s (333333 us each)", 0.5f, 1.0f, 3, 49}}) {
-        World world(Quiet());
+        World world(nbtest::QuietOptions());
         world.time().timeScale = c.timeScale;
         world.RunFrames(c.frames, c.dt);
         EXPECT_EQ(world.time().fixedStepCount, c.steps) << c.name;
@@ -34,7 +33,7 @@ TEST(Loop, PhysicsStepsFollowScaledTime) {
 
 TEST(Loop, TimesAndDeltaTimeOfTheCurrentCall) {
     Trace trace;
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     world.time().timeScale = 0.5f;
     Probe* p = world.CreateGameObject("P")->AddComponent<Probe>(trace, "p");
     float fixedDelta = -1, frameDelta = -1;
@@ -55,7 +54,7 @@ TEST(Loop, TimesAndDeltaTimeOfTheCurrentCall) {
 
 TEST(Loop, HooksAndEventsRunInFrameOrder) {
     Trace trace;
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     world.CreateGameObject("P")->AddComponent<Probe>(trace, "p");
     world.onPhysicsStep += [&] { trace.Add("physics"); };
     world.onBeforeUpdate += [&] { trace.Add("input"); };
@@ -73,7 +72,7 @@ TEST(Loop, HooksAndEventsRunInFrameOrder) {
 }
 
 TEST(Loop, BadFrameLengthsAndThrowingHandlersDoNotBreakTheLoop) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     world.onBeforeUpdate += [] { throw std::runtime_error("input broke"); };
     world.Frame(-1.0f);
     world.Frame(std::numeric_limits<float>::quiet_NaN());

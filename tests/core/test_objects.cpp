@@ -10,13 +10,12 @@ namespace engine {
 namespace {
 
 using testing::Probe;
-using testing::Quiet;
 using testing::Trace;
 using Lines = std::vector<std::string>;
 
 TEST(Lifecycle, InstantiateWakesWholeHierarchyAfterBuilderThenRunsFixedOrder) {
     Trace trace;  // outlives the World: teardown still writes to it
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     Prefab prefab{"Root", [&](GameObject& root) {
                       root.AddComponent<Probe>(trace, "a");
                       trace.Add("built a");
@@ -44,7 +43,7 @@ TEST(Lifecycle, InstantiateWakesWholeHierarchyAfterBuilderThenRunsFixedOrder) {
 
 TEST(Lifecycle, AddComponentAtRunTimeWakesAtOnceAndStartsBeforeFirstStep) {
     Trace trace;  // outlives the World: teardown still writes to it
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     GameObject* go = world.CreateGameObject("Go");
     go->AddComponent<Probe>(trace, "p");
     EXPECT_EQ(trace.lines, (Lines{"p.Awake", "p.OnEnable"}));
@@ -58,7 +57,7 @@ TEST(Lifecycle, AddComponentAtRunTimeWakesAtOnceAndStartsBeforeFirstStep) {
 
 TEST(Lifecycle, ObjectCreatedMidFrameStartsBeforeItsFirstStepOrUpdate) {
     Trace trace;  // outlives the World: teardown still writes to it
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     GameObject* spawner = world.CreateGameObject("Spawner");
     Probe* p = spawner->AddComponent<Probe>(trace, "s");
     bool inStep = false, inUpdate = false;
@@ -85,7 +84,7 @@ TEST(Lifecycle, ObjectCreatedMidFrameStartsBeforeItsFirstStepOrUpdate) {
 
 TEST(Lifecycle, DestroyEmptiesHandlesAtOnceAndRemovesObjectAfterTheFrame) {
     Trace trace;  // outlives the World: teardown still writes to it
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     GameObject* target = world.CreateGameObject("Target");
     Probe* probe = target->AddComponent<Probe>(trace, "t");
     GameObject* child = world.CreateGameObject("Kid", &target->transform());
@@ -122,7 +121,7 @@ TEST(Lifecycle, DestroyEmptiesHandlesAtOnceAndRemovesObjectAfterTheFrame) {
 
 TEST(Lifecycle, DestroyWithDelayAndDestroyImmediate) {
     Trace trace;  // outlives the World: teardown still writes to it
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     GameObject* later = world.CreateGameObject("Later");
     later->AddComponent<Probe>(trace, "l");
     GameObject* now = world.CreateGameObject("Now");
@@ -143,7 +142,7 @@ TEST(Lifecycle, DestroyWithDelayAndDestroyImmediate) {
 
 TEST(Lifecycle, DestroyingOneComponentKeepsTheObject) {
     Trace trace;  // outlives the World: teardown still writes to it
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     GameObject* go = world.CreateGameObject("Go");
     Probe* a = go->AddComponent<Probe>(trace, "a");
     Probe* b = go->AddComponent<Probe>(trace, "b");
@@ -158,7 +157,7 @@ TEST(Lifecycle, DestroyingOneComponentKeepsTheObject) {
 
 TEST(Lifecycle, SetActiveDisablesChildrenAndWakesLateComponents) {
     Trace trace;  // outlives the World: teardown still writes to it
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     GameObject* parent = world.CreateGameObject("Parent");
     GameObject* child = world.CreateGameObject("Child", &parent->transform());
     child->AddComponent<Probe>(trace, "c");
@@ -191,7 +190,7 @@ TEST(Lifecycle, SetActiveDisablesChildrenAndWakesLateComponents) {
 
 TEST(Lifecycle, ExceptionsInHooksAreLoggedAndTheFrameGoesOn) {
     Trace trace;  // outlives the World: teardown still writes to it
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     GameObject* go = world.CreateGameObject("Go");
     Probe* bad = go->AddComponent<Probe>(trace, "bad");
     go->AddComponent<Probe>(trace, "good");
@@ -216,7 +215,7 @@ public:
 };
 
 TEST(Objects, FindByNameAndPathSeesActiveObjectsOnly) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     GameObject* canvas = world.CreateGameObject("Canvas");
     GameObject* menu = world.CreateGameObject("Menu", &canvas->transform());
     GameObject* play = world.CreateGameObject("Play", &menu->transform());
@@ -245,7 +244,7 @@ TEST(Objects, FindByNameAndPathSeesActiveObjectsOnly) {
 
 TEST(Objects, GetComponentByTypeInterfaceAndInChildren) {
     Trace trace;  // outlives the World: teardown still writes to it
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     GameObject* root = world.CreateGameObject("Root");
     GameObject* child = world.CreateGameObject("Child", &root->transform());
     Crate* crate = child->AddComponent<Crate>();
@@ -277,7 +276,7 @@ struct Counters {
 };
 
 TEST(Worlds, SingletonIsLookedUpAgainOnceDestroyed) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     GameObject* first = world.CreateGameObject("GameManager");
     Manager* m1 = first->AddComponent<Manager>();
     EXPECT_EQ(world.Singleton<Manager>("GameManager"), m1);
@@ -290,8 +289,8 @@ TEST(Worlds, SingletonIsLookedUpAgainOnceDestroyed) {
 }
 
 TEST(Worlds, TwoWorldsKeepSeparateSingletonsStaticsAndCurrent) {
-    World a(Quiet());
-    World b(Quiet());
+    World a(nbtest::QuietOptions());
+    World b(nbtest::QuietOptions());
     Manager* ma = a.CreateGameObject("GameManager")->AddComponent<Manager>();
     Manager* mb = b.CreateGameObject("GameManager")->AddComponent<Manager>();
     ma->value = 1;
@@ -331,7 +330,7 @@ public:
 
 TEST(Worlds, RunSideBySideOnTwoThreads) {
     auto run = [](int frames, int* out) {
-        World world(Quiet());
+        World world(nbtest::QuietOptions());
         world.CreateGameObject("C")->AddComponent<CountsCurrent>();
         world.RunFrames(frames);
         *out = world.Statics<Counters>().spawned;
@@ -369,7 +368,7 @@ public:
 TEST(Worlds, TeardownDestroysObjectsFirstThenServicesInReverse) {
     std::vector<std::string> out;
     {
-        World world(Quiet());
+        World world(nbtest::QuietOptions());
         world.SetService(std::make_unique<TracedService<1>>(world, out));
         world.SetService(std::make_unique<TracedService<2>>(world, out));
         world.CreateGameObject("User")->AddComponent<UsesService>(out);

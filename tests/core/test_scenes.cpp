@@ -9,7 +9,6 @@ namespace engine {
 namespace {
 
 using testing::Probe;
-using testing::Quiet;
 using testing::Trace;
 using Lines = std::vector<std::string>;
 
@@ -26,7 +25,7 @@ protected:
         world.onSceneLoaded += [this] { trace.Add("loaded " + world.scenes().activeScene().name()); };
     }
     Trace trace;
-    World world{Quiet()};
+    World world{nbtest::QuietOptions()};
 };
 
 TEST_F(Scenes, LoadReplacesTheSceneAtTheEndOfTheFrameKeepingDontDestroyOnLoad) {

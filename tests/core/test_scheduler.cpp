@@ -9,8 +9,6 @@
 namespace engine {
 namespace {
 
-using testing::Quiet;
-
 class Clock : public Component {
 public:
     NB_METHODS(Clock, Component, {"Tick", &Clock::Tick}, {"StopAfterTwo", &Clock::StopAfterTwo},
@@ -51,7 +49,7 @@ TEST(Invoke, TimingTable) {
         {"time scale 0 holds calls", 0.1f, -1, 0.0f, 30, {}},
     };
     for (const InvokeCase& c : cases) {
-        World world(Quiet());
+        World world(nbtest::QuietOptions());
         world.time().timeScale = c.timeScale;
         Clock* clock = world.CreateGameObject("Clock")->AddComponent<Clock>();
         if (c.rate < 0)
@@ -64,7 +62,7 @@ TEST(Invoke, TimingTable) {
 }
 
 TEST(Invoke, CancelFromInsideTheCallAndIsInvoking) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     Clock* clock = world.CreateGameObject("Clock")->AddComponent<Clock>();
     clock->InvokeRepeating("StopAfterTwo", 0.02f, 0.02f);
     EXPECT_TRUE(clock->IsInvoking());
@@ -87,7 +85,7 @@ TEST(Invoke, CancelFromInsideTheCallAndIsInvoking) {
 }
 
 TEST(Invoke, UnknownMethodWarnsAndThrowingMethodIsLogged) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     Clock* clock = world.CreateGameObject("Clock")->AddComponent<Clock>();
     clock->InvokeRepeating("Nope", 0.0f, 0.1f);
     clock->Invoke("Throw", 0.0f);
@@ -101,7 +99,7 @@ TEST(Invoke, UnknownMethodWarnsAndThrowingMethodIsLogged) {
 }
 
 TEST(Invoke, DestroyedTargetIsNotCalled) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     Clock* clock = world.CreateGameObject("Clock")->AddComponent<Clock>();
     clock->InvokeRepeating("Tick", 0.1f, 0.1f);
     world.Destroy(&clock->gameObject());
@@ -141,7 +139,7 @@ TEST(Routines, WaitForSecondsInScaledAndRealTime) {
                           Case{"0.5 s scaled at scale 1", 0.5f, false, 1.0f, 25},
                           Case{"0.5 s real at scale 0.5", 0.5f, true, 0.5f, 25},
                           Case{"0.5 s real at scale 0", 0.5f, true, 0.0f, 25}}) {
-        World world(Quiet());
+        World world(nbtest::QuietOptions());
         world.time().timeScale = c.timeScale;
         Runner* r = world.CreateGameObject("R")->AddComponent<Runner>();
         int doneFrame = -1;
@@ -168,7 +166,7 @@ Routine Steps(World& world, std::vector<std::string>& out, bool& ready) {
 }
 
 TEST(Routines, RunsAtOnceThenResumesOnEachKindOfWait) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     std::vector<std::string> out;
     bool ready = false;
     world.onPhysicsStep += [&] { out.push_back("physics@" + std::to_string(world.time().frameCount)); };
@@ -201,7 +199,7 @@ Routine Parent(World& world, std::vector<std::string>& out) {
 }
 
 TEST(Routines, AwaitingAChildRunsItToItsEnd) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     std::vector<std::string> out;
     Runner* r = world.CreateGameObject("R")->AddComponent<Runner>();
     r->StartCoroutine(Parent(world, out));
@@ -232,7 +230,7 @@ TEST(Routines, EndWhenObjectIsDestroyedDeactivatedOrStopped) {
         {"StopAllCoroutines", [](World&, Runner& r, RoutineId) { r.StopAllCoroutines(); }},
     };
     for (const Case& c : cases) {
-        World world(Quiet());
+        World world(nbtest::QuietOptions());
         GameObject* parent = world.CreateGameObject("Parent");
         Runner* r = world.CreateGameObject("R", &parent->transform())->AddComponent<Runner>();
         int ticks = 0;
@@ -249,7 +247,7 @@ TEST(Routines, EndWhenObjectIsDestroyedDeactivatedOrStopped) {
 }
 
 TEST(Routines, DisablingTheComponentAloneKeepsThemRunning) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     Runner* r = world.CreateGameObject("R")->AddComponent<Runner>();
     int ticks = 0;
     bool unwound = false;
@@ -278,7 +276,7 @@ Routine ChildThrows(World& world, bool& resumed) {
 }
 
 TEST(Routines, StopFromInsideExceptionsAndInactiveObjects) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     Runner* r = world.CreateGameObject("R")->AddComponent<Runner>();
     int after = 0;
     r->StartCoroutine(StopsItself(*r, after));
@@ -300,7 +298,7 @@ TEST(Routines, StopFromInsideExceptionsAndInactiveObjects) {
 }
 
 TEST(Routines, DestroyFromInsideItsOwnRoutine) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     Runner* r = world.CreateGameObject("R")->AddComponent<Runner>();
     int steps = 0;
     auto selfDestroy = [](World& w, Runner& self, int& n) -> Routine {

@@ -7,7 +7,6 @@ namespace engine {
 namespace {
 
 using testing::Probe;
-using testing::Quiet;
 using testing::Trace;
 
 void ExpectNear(Vector3 a, Vector3 b, const char* what) {
@@ -17,7 +16,7 @@ void ExpectNear(Vector3 a, Vector3 b, const char* what) {
 }
 
 TEST(Transform, WorldPoseComesFromTheParentChain) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     Transform& parent = world.CreateGameObject("Parent")->transform();
     Transform& child = world.CreateGameObject("Child", &parent)->transform();
     parent.SetPosition({1, 2, 3});
@@ -45,7 +44,7 @@ TEST(Transform, WorldPoseComesFromTheParentChain) {
 }
 
 TEST(Transform, RotateLookAtAndTranslate) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     Transform& t = world.CreateGameObject("T")->transform();
     t.Rotate({0, 90, 0});
     ExpectNear(t.forward(), {1, 0, 0}, "Rotate");
@@ -69,7 +68,7 @@ TEST(Transform, RotateLookAtAndTranslate) {
 
 TEST(Transform, ChildrenOrderAndParentingRules) {
     Trace trace;
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     Transform& root = world.CreateGameObject("Root")->transform();
     Transform& a = world.CreateGameObject("A", &root)->transform();
     Transform& b = world.CreateGameObject("B", &root)->transform();

@@ -7,20 +7,14 @@
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
 #include "tests/render/MesaUnderSanitizers.h"
+#include "tests/support/TestWorld.h"
 
 using namespace engine;
 
 namespace {
 
-WorldOptions Options(bool headless) {
-    WorldOptions o;
-    o.headless = headless;
-    o.echoLogToStderr = false;
-    return o;
-}
-
 struct Injected : ::testing::Test {
-    World world{Options(true)};
+    World world{nbtest::QuietOptions(true)};
     Input& input = world.Service<Input>();
     std::vector<Touch> events;
     void SetUp() override {
@@ -99,7 +93,7 @@ protected:
         // No screen needed: SDL's offscreen video driver (EGL) runs the same event loop.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-        world = std::make_unique<World>(Options(false));
+        world = std::make_unique<World>(nbtest::QuietOptions(false));
         input = &world->Service<Input>();
         DisplayOptions d;
         d.vsync = false;

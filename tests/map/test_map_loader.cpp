@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/map/GltfFixture.h"
+#include "tests/support/TestWorld.h"
 
 namespace maptest {
 namespace {
@@ -19,12 +20,7 @@ using engine::Vector3;
 
 class MapLoaderTest : public ::testing::Test {
 protected:
-    MapLoaderTest() : world(Options()) {}
-    static engine::WorldOptions Options() {
-        engine::WorldOptions o;
-        o.echoLogToStderr = false;
-        return o;
-    }
+    MapLoaderTest() : world(nbtest::QuietOptions()) {}
     engine::GameObject* Load(const std::string& path) { return engine::MapLoader::Load(world, path, result); }
     engine::World world;
     engine::MapLoadResult result;

@@ -10,6 +10,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace maptest {
 namespace {
@@ -19,12 +20,7 @@ namespace groups = engine::MapGroups;
 
 class ShippedMap : public ::testing::TestWithParam<const char*> {
 protected:
-    ShippedMap() : world(Options()) {}
-    static engine::WorldOptions Options() {
-        engine::WorldOptions o;
-        o.echoLogToStderr = false;
-        return o;
-    }
+    ShippedMap() : world(nbtest::QuietOptions()) {}
     std::string Path(const char* ext) const {
         return std::string(NB_CONTENT_DIR) + "/maps/" + GetParam() + ext;
     }

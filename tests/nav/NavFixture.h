@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "tests/support/TestWorld.h"
 
 namespace navtest {
 
@@ -23,12 +24,7 @@ inline engine::NavBakeSource Block(Vector3 center, Vector3 size, bool walkable =
 
 class NavWorld : public ::testing::Test {
 protected:
-    NavWorld() : world(Options()) {}
-    static engine::WorldOptions Options() {
-        engine::WorldOptions o;
-        o.echoLogToStderr = false;
-        return o;
-    }
+    NavWorld() : world(nbtest::QuietOptions()) {}
     engine::NavMesh& nav() { return world.Service<engine::NavMesh>(); }
     // A floor of `size` metres with its top at y = 0, plus `extra` blocks.
     bool BakeFloor(float size, std::vector<engine::NavBakeSource> extra = {}) {

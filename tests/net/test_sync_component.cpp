@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/net/SyncComponent.h"
 #include "tests/net/FakeRoom.h"
+#include "tests/support/TestWorld.h"
 
 using namespace engine;
 using nbtest::FakeRoom;
@@ -48,12 +49,6 @@ private:
     void Record(const std::string& what) { calls.push_back(what + " from '" + remoteSender() + "'"); }
 };
 
-WorldOptions Quiet() {
-    WorldOptions o;
-    o.echoLogToStderr = false;
-    return o;
-}
-
 Probe* MakeProbe(World& w) {
     return w.CreateGameObject("Probe")->AddComponent<Probe>();
 }
@@ -64,10 +59,27 @@ int Warnings(World& w) {
     return n;
 }
 
+// "alice" in World a and "bob" in World b, each with a probe, in one room (declared first,
+// so that it outlives the Worlds that hold members of it).
+struct TwoClients {
+    FakeRoom room;
+    World a{nbtest::QuietOptions()};
+    World b{nbtest::QuietOptions()};
+    FakeTransport& ta = Join(a, "alice");
+    FakeTransport& tb = Join(b, "bob");
+    Probe* pa = MakeProbe(a);
+    Probe* pb = MakeProbe(b);
+
+    FakeTransport& Join(World& w, const char* user) {
+        return static_cast<FakeTransport&>(
+            w.SetService<IRoomTransport>(std::make_unique<FakeTransport>(room, user)));
+    }
+};
+
 }  // namespace
 
 TEST(SyncComponent, MismatchedCallsAreDroppedWithAWarning) {
-    World w(Quiet());
+    World w(nbtest::QuietOptions());
     Probe* p = MakeProbe(w);
     struct Case {
         const char* method;
@@ -107,7 +119,7 @@ TEST(SyncComponent, MismatchedCallsAreDroppedWithAWarning) {
 
 TEST(SyncComponent, OfflineBroadcastRunsLocallyOnce) {
     FakeRoom room;  // outlives the World that holds a member of it
-    World w(Quiet());
+    World w(nbtest::QuietOptions());
     Probe* p = MakeProbe(w);
     p->Broadcast("Hit", 3, 0.5);  // a double is boxed as a float
     EXPECT_EQ(p->calls, std::vector<std::string>{"Hit(3,0.5) from ''"});
@@ -122,14 +134,8 @@ TEST(SyncComponent, OfflineBroadcastRunsLocallyOnce) {
 }
 
 TEST(SyncComponent, RoomBroadcastRunsOnSenderAndOncePerPeer) {
-    FakeRoom room;
-    World a(Quiet()), b(Quiet());
-    auto& ta = static_cast<FakeTransport&>(
-        a.SetService<IRoomTransport>(std::make_unique<FakeTransport>(room, "alice")));
-    auto& tb = static_cast<FakeTransport&>(
-        b.SetService<IRoomTransport>(std::make_unique<FakeTransport>(room, "bob")));
-    Probe* pa = MakeProbe(a);
-    Probe* pb = MakeProbe(b);
+    TwoClients clients;
+    auto& [room, a, b, ta, tb, pa, pb] = clients;
     ta.Register(*pa, 7, true);
     tb.Register(*pb, 7, false);
     EXPECT_TRUE(pa->isMine());
@@ -154,14 +160,8 @@ TEST(SyncComponent, RoomBroadcastRunsOnSenderAndOncePerPeer) {
 }
 
 TEST(SyncComponent, UnregisteredComponentDropsBroadcastsSilently) {
-    FakeRoom room;
-    World a(Quiet()), b(Quiet());
-    auto& ta = static_cast<FakeTransport&>(
-        a.SetService<IRoomTransport>(std::make_unique<FakeTransport>(room, "alice")));
-    auto& tb = static_cast<FakeTransport&>(
-        b.SetService<IRoomTransport>(std::make_unique<FakeTransport>(room, "bob")));
-    Probe* pa = MakeProbe(a);
-    Probe* pb = MakeProbe(b);
+    TwoClients clients;
+    auto& [room, a, b, ta, tb, pa, pb] = clients;
     tb.Register(*pb, 7, false);
     std::size_t logged = a.log().History().size();
     pa->Broadcast("Hit", 1, 1.0f);
@@ -183,14 +183,8 @@ TEST(SyncComponent, UnregisteredComponentDropsBroadcastsSilently) {
 }
 
 TEST(SyncComponent, SyncVarsTravelOnChangeAndRespectOwnership) {
-    FakeRoom room;
-    World a(Quiet()), b(Quiet());
-    auto& ta = static_cast<FakeTransport&>(
-        a.SetService<IRoomTransport>(std::make_unique<FakeTransport>(room, "alice")));
-    auto& tb = static_cast<FakeTransport&>(
-        b.SetService<IRoomTransport>(std::make_unique<FakeTransport>(room, "bob")));
-    Probe* pa = MakeProbe(a);
-    Probe* pb = MakeProbe(b);
+    TwoClients clients;
+    auto& [room, a, b, ta, tb, pa, pb] = clients;
     ta.Register(*pa, 3, true);
     tb.Register(*pb, 3, false);
 
@@ -228,7 +222,7 @@ TEST(SyncComponent, SyncVarsTravelOnChangeAndRespectOwnership) {
     EXPECT_EQ(pb->syncFields().size(), 3u);
 
     // Offline writes stay local, and owner-only fields are writable offline.
-    World solo(Quiet());
+    World solo(nbtest::QuietOptions());
     Probe* p = MakeProbe(solo);
     EXPECT_TRUE(p->dead.Set(true));
     EXPECT_TRUE(p->dead.value());

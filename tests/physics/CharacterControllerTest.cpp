@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "tests/physics/PhysicsFixture.h"
+#include "tests/support/TestFloor.h"
 
 namespace physics_test {
 namespace {
@@ -97,12 +98,9 @@ TEST_F(CharacterControllerTest, StepsLowerThanStepOffsetAreClimbedHigherOnesAreN
     for (Case c : {Case{0.1f, true}, Case{0.2f, true}, Case{0.29f, true}, Case{0.4f, false},
                    Case{0.5f, false}, Case{1.0f, false}}) {
         SCOPED_TRACE("step height " + std::to_string(c.height));
-        World w(QuietWorld());
+        World w(nbtest::QuietOptions());
         WorldScope s(w);
-        auto* floor = w.CreateGameObject("Floor")->AddComponent<BoxCollider>();
-        floor->transform().SetPosition({0, -0.5f, 0});
-        floor->size = {40, 1, 40};
-        floor->Rebuild();
+        nbtest::AddFloor(w, 40);
         auto* step = w.CreateGameObject("Step")->AddComponent<BoxCollider>();
         step->transform().SetPosition({0, c.height * 0.5f, 5});  // front face at z = 3
         step->size = {6, c.height, 4};
@@ -134,12 +132,9 @@ TEST_F(CharacterControllerTest, SlopesUpToTheLimitAreWalkedSteeperOnesAreNot) {
     };
     for (Case c : {Case{20, true}, Case{40, true}, Case{50, false}, Case{65, false}}) {
         SCOPED_TRACE("slope " + std::to_string(c.degrees));
-        World w(QuietWorld());
+        World w(nbtest::QuietOptions());
         WorldScope s(w);
-        auto* floor = w.CreateGameObject("Floor")->AddComponent<BoxCollider>();
-        floor->transform().SetPosition({0, -0.5f, 0});
-        floor->size = {40, 1, 40};
-        floor->Rebuild();
+        nbtest::AddFloor(w, 40);
         Quaternion q = Quaternion::AngleAxis(-c.degrees, Vector3::right());
         auto* ramp = w.CreateGameObject("Ramp")->AddComponent<BoxCollider>();
         ramp->transform().SetPositionAndRotation(Vector3{0, 0, 2} + q * Vector3{0, -0.1f, 5}, q);

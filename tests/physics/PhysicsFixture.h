@@ -11,20 +11,15 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriggerListener.h"
+#include "tests/support/TestWorld.h"
 
 namespace physics_test {
 
 using namespace engine;
 
-inline WorldOptions QuietWorld() {
-    WorldOptions o;
-    o.echoLogToStderr = false;
-    return o;
-}
-
 class PhysicsTest : public ::testing::Test {
 protected:
-    World world{QuietWorld()};
+    World world{nbtest::QuietOptions()};
     WorldScope scope{world};
 
     PhysicsWorld& physics() { return world.Service<PhysicsWorld>(); }

@@ -56,7 +56,7 @@ TEST_F(RigidbodyTest, ForceModesChangeTheVelocityAsDocumented) {
     for (Case c : {Case{ForceMode::Force, 10 * 0.02f / 2}, Case{ForceMode::Acceleration, 10 * 0.02f},
                    Case{ForceMode::Impulse, 10 / 2.0f}, Case{ForceMode::VelocityChange, 10}}) {
         SCOPED_TRACE(int(c.mode));
-        World w(QuietWorld());
+        World w(nbtest::QuietOptions());
         WorldScope s(w);
         auto* go = w.CreateGameObject("Ball");
         go->AddComponent<SphereCollider>();

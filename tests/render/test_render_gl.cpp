@@ -15,6 +15,7 @@
 #include "engine/render/RenderStats.h"
 #include "engine/render/VirtualDisplay.h"
 #include "tests/render/MesaUnderSanitizers.h"
+#include "tests/support/TestWorld.h"
 
 using namespace engine;
 
@@ -70,10 +71,7 @@ MeshRenderer* Box(World& world, const std::string& name, Vector3 at, Vector3 siz
 }
 
 TEST_F(GlFrame, SmallSceneWithFogAndABillboard) {
-    WorldOptions o;
-    o.headless = false;
-    o.echoLogToStderr = false;
-    World world(o);
+    World world(nbtest::QuietOptions(false));
     Display& display = world.Service<Display>();
     DisplayOptions d;
     d.vsync = false;
@@ -172,10 +170,7 @@ TEST_F(GlFrame, SmallSceneWithFogAndABillboard) {
 }
 
 TEST_F(GlFrame, CullingMaskHidesALayerInPixels) {
-    WorldOptions o;
-    o.headless = false;
-    o.echoLogToStderr = false;
-    World world(o);
+    World world(nbtest::QuietOptions(false));
     Display& display = world.Service<Display>();
     ASSERT_TRUE(display.Open());
     GameObject* cam = world.CreateGameObject("Cam");

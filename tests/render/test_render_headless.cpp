@@ -15,19 +15,14 @@
 #include "engine/render/Quality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderStats.h"
+#include "tests/support/TestWorld.h"
 
 using namespace engine;
 
 namespace {
 
-WorldOptions Quiet() {
-    WorldOptions o;
-    o.echoLogToStderr = false;
-    return o;
-}
-
 struct Scene : ::testing::Test {
-    World world{Quiet()};
+    World world{nbtest::QuietOptions()};
     Camera* camera = nullptr;
 
     void SetUp() override {
@@ -244,7 +239,7 @@ TEST_F(Scene, HeadlessScreenshotWritesNothing) {
 }
 
 TEST(Fog, FactorByMode) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     RenderSettings s(world);
     s.fog = true;
     s.fogStartDistance = 10;
@@ -289,7 +284,7 @@ std::vector<std::uint8_t> TwoFrameGif() {
 }
 
 TEST(Textures, DecodeFilesFramesAndBadInput) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     auto gif = Texture::LoadFramesGifFromMemory(TwoFrameGif(), &world.log());
     ASSERT_EQ(gif.frames.size(), 2u);
     EXPECT_EQ(gif.delaysMs, (std::vector<int>{100, 200}));

@@ -5,14 +5,11 @@
 #include "engine/core/World.h"
 #include "engine/render/Display.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/TestWorld.h"
 
 namespace uitest {
 
-inline engine::WorldOptions QuietOptions() {
-    engine::WorldOptions o;
-    o.echoLogToStderr = false;
-    return o;
-}
+using nbtest::QuietOptions;
 
 class UiWorld : public ::testing::Test {
 protected:

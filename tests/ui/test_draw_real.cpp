@@ -15,6 +15,7 @@
 #include "engine/ui/UiBuild.h"
 #include "engine/ui/UiFonts.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/TestWorld.h"
 
 // Mesa's drivers keep a few allocations for the life of the process, some in modules they
 // unload again, which no suppression can name: this thread's allocations while the GL window
@@ -56,10 +57,7 @@ TEST(UiRealDraw, PanelsPicturesAndTextLandWhereTheirRectsSay) {
     VirtualDisplay xvfb;
     if (!xvfb.Start(640, 480)) GTEST_SKIP() << xvfb.error();
     [[maybe_unused]] LeakChecksOff leakChecksOff;
-    WorldOptions options;
-    options.headless = false;
-    options.echoLogToStderr = false;
-    World world(options);
+    World world(nbtest::QuietOptions(false));
     WorldScope scope(world);
     Display& display = world.Service<Display>();
     DisplayOptions window;

@@ -7,19 +7,14 @@
 #include "game/multiplayer/NetworkSetup.h"
 #include "game/multiplayer/NextbotsRoomMenu.h"
 #include "game/scenes/MapSceneContext.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
 using game::NextbotsRoomMenu;
 
-engine::WorldOptions Quiet() {
-    engine::WorldOptions o;
-    o.echoLogToStderr = false;
-    return o;
-}
-
 TEST(OnlineState, MapSceneStartsOfflineAsOwner) {
-    engine::World world(Quiet());
+    engine::World world(nbtest::QuietOptions());
     engine::WorldScope scope(world);
     game::MapSceneContext ctx{world, "Yard", nullptr, {}, nullptr};
     game::SetUpNetwork(ctx);
@@ -42,7 +37,7 @@ TEST(OnlineState, MapSceneStartsOfflineAsOwner) {
 
 TEST(OnlineState, OwnerFlagKeepsTheSceneValueOffline) {
     for (bool sceneValue : {true, false}) {
-        engine::World world(Quiet());
+        engine::World world(nbtest::QuietOptions());
         engine::WorldScope scope(world);
         auto* menu = world.CreateGameObject("Network")->AddComponent<NextbotsRoomMenu>();
         menu->isOwner = sceneValue;
@@ -53,7 +48,7 @@ TEST(OnlineState, OwnerFlagKeepsTheSceneValueOffline) {
 }
 
 TEST(OnlineState, InstanceIsFoundAgainAfterTheCachedOneIsDestroyed) {
-    engine::World world(Quiet());
+    engine::World world(nbtest::QuietOptions());
     engine::WorldScope scope(world);
     EXPECT_EQ(NextbotsRoomMenu::instance(), nullptr);  // no "Network" object: nothing, no crash
     engine::GameObject* first = world.CreateGameObject("Network");
@@ -66,7 +61,7 @@ TEST(OnlineState, InstanceIsFoundAgainAfterTheCachedOneIsDestroyed) {
 }
 
 TEST(OnlineState, PlayerNameIsTheTextOfTheNameField) {
-    engine::World world(Quiet());
+    engine::World world(nbtest::QuietOptions());
     engine::WorldScope scope(world);
     auto* menu = world.CreateGameObject("Network")->AddComponent<NextbotsRoomMenu>();
     engine::GameObject* canvas = world.CreateGameObject("Canvas");
@@ -77,7 +72,7 @@ TEST(OnlineState, PlayerNameIsTheTextOfTheNameField) {
 }
 
 TEST(OnlineState, AliveUsersAreFreshEmptyListsOffline) {
-    engine::World world(Quiet());
+    engine::World world(nbtest::QuietOptions());
     engine::WorldScope scope(world);
     auto* menu = world.CreateGameObject("Network")->AddComponent<NextbotsRoomMenu>();
     auto first = menu->GetAliveUsers();

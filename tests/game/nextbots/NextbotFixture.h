@@ -22,6 +22,7 @@
 #include "game/nextbots/Nextbot.h"
 #include "game/nextbots/NextbotsManager.h"
 #include "game/player/IPlayer.h"
+#include "tests/support/TestFloor.h"
 
 namespace nbtest {
 
@@ -81,11 +82,7 @@ protected:
 
     // A 40 x 40 floor whose top is at y = 0, with a nav mesh on it.
     engine::GameObject* Floor(bool bake = true) {
-        engine::GameObject* floor = world.CreateGameObject("Floor");
-        floor->transform().SetPosition({0, -0.5f, 0});
-        auto* box = floor->AddComponent<engine::BoxCollider>();
-        box->size = {40, 1, 40};
-        box->Rebuild();  // the collider entered the world with its default size
+        engine::GameObject* floor = &nbtest::AddFloor(world, 40)->gameObject();
         if (bake) {
             auto mesh = engine::MeshData::Box({40, 1, 40});
             std::vector<engine::NavBakeSource> sources{

@@ -25,14 +25,9 @@
 #include "game/player/PlayerSetup.h"
 #include "game/player/PlayerSounds.h"
 #include "game/scenes/Content.h"
+#include "tests/support/TestWorld.h"
 
 namespace player_test {
-
-inline engine::WorldOptions Quiet() {
-    engine::WorldOptions o;
-    o.echoLogToStderr = false;
-    return o;
-}
 
 // Places of the fixture (floor top at y = 0).
 inline constexpr engine::Vector3 kStart{0, 0, 0};
@@ -41,9 +36,7 @@ inline constexpr engine::Vector3 kAtLadder{10, 0, 4.7f};    // facing the ladder
 inline constexpr engine::Vector3 kOnWood{70, 0, 0};
 inline constexpr engine::Vector3 kOnUntagged{70, 0, 20};
 
-struct PlayerScene {
-    engine::World world{Quiet()};
-    engine::WorldScope scope{world};
+struct PlayerScene : nbtest::QuietWorld {
     engine::GameObject* body = nullptr;
     game::Player* player = nullptr;
     engine::CharacterController* cc = nullptr;

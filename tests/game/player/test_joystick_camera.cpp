@@ -35,9 +35,7 @@ public:
     void Move(float x, float z, float speed) override { moves.push_back({x, z, speed}); }
 };
 
-struct JoystickScene {
-    engine::World world{Quiet()};
-    engine::WorldScope scope{world};
+struct JoystickScene : nbtest::QuietWorld {
     SpyControllable* spy = nullptr;
     game::JoystickController* joy = nullptr;
     engine::RectTransform* knob = nullptr;
@@ -230,7 +228,7 @@ TEST(CameraLook, AHorizontalDragTurnsOnlyTheBody) {
 }
 
 TEST(CameraLook, WorksWithoutAMountOrBody) {
-    engine::World world{Quiet()};
+    engine::World world{nbtest::QuietOptions()};
     engine::WorldScope scope{world};
     auto* look = world.CreateGameObject("Camera Field")->AddComponent<game::PlayerCamera>();
     world.RunFrames(1);
@@ -261,7 +259,7 @@ TEST(CameraLook, StartReadsTheStoredSensitivityAndAZeroMeansTheDefault) {
         float expected;
     } cases[] = {{false, 0, 0.2f}, {true, 0.0f, 0.2f}, {true, 0.6f, 0.6f}};
     for (const Case& c : cases) {
-        engine::World world{Quiet()};
+        engine::World world{nbtest::QuietOptions()};
         engine::WorldScope scope{world};
         if (c.stored) world.prefs().SetFloat("sensitivity", c.value);
         engine::GameObject* canvas = &engine::ui::CreateCanvas(world, "Canvas")->gameObject();

@@ -9,24 +9,19 @@
 #include "engine/ui/UiTester.h"
 #include "game/scenes/MapSceneContext.h"
 #include "tests/game/player/PlayerFixture.h"
+#include "tests/support/TestFloor.h"
 
 namespace player_test {
 namespace {
 
-struct SetupScene {
-    engine::World world{Quiet()};
-    engine::WorldScope scope{world};
+struct SetupScene : nbtest::QuietWorld {
     game::MapSceneContext ctx{world, "Test map", nullptr, {}, nullptr};
 
     explicit SetupScene(bool withCanvas = true, engine::Vector2 screen = {1280, 720}) {
         game::SetContentRoot(world, NB_CONTENT_DIR);
         world.Service<engine::Display>().SetVirtualSize(static_cast<int>(screen.x),
                                                         static_cast<int>(screen.y));
-        engine::GameObject* floor = world.CreateGameObject("Floor");
-        floor->transform().SetPosition({0, -0.5f, 0});
-        auto* box = floor->AddComponent<engine::BoxCollider>();
-        box->size = {60, 1, 60};
-        box->Rebuild();
+        nbtest::AddFloor(world, 60);
         for (engine::Vector3 p : {engine::Vector3{4, 0, -3}, engine::Vector3{-8, 0, 9}}) {
             engine::GameObject* mark = world.CreateGameObject("Respawn");
             mark->transform().SetPosition(p);

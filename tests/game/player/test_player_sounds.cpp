@@ -207,7 +207,7 @@ TEST(PlayerSounds, AvatarFormsUseTheBankOfTheLastStartedAndLeaveTheVolume) {
     EXPECT_EQ(s.sounds->surfaceId, 0);
 
     // Before any bank has started there is nothing to play.
-    engine::World other{Quiet()};
+    engine::World other{nbtest::QuietOptions()};
     engine::WorldScope scope{other};
     auto* lone = other.CreateGameObject("Avatar")->AddComponent<engine::AudioSource>();
     PlayerSounds::PlayWalkClip(lone, "Wood");

@@ -22,14 +22,9 @@
 #include "game/scenes/MapSceneContext.h"
 #include "game/world/Timer.h"
 #include "game/world/TimerSetup.h"
+#include "tests/support/TestWorld.h"
 
 namespace death_test {
-
-inline engine::WorldOptions Quiet() {
-    engine::WorldOptions o;
-    o.echoLogToStderr = false;
-    return o;
-}
 
 // The respawn points of the fixture map, high enough that the rag doll falls freely.
 inline const std::vector<engine::Vector3>& Points() {
@@ -37,9 +32,7 @@ inline const std::vector<engine::Vector3>& Points() {
     return points;
 }
 
-struct DeathScene {
-    engine::World world{Quiet()};
-    engine::WorldScope scope{world};
+struct DeathScene : nbtest::QuietWorld {
     game::Player* player = nullptr;
     game::PlayerController* controller = nullptr;
     game::Timer* timer = nullptr;

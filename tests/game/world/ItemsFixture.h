@@ -17,14 +17,9 @@
 #include "game/player/Player.h"
 #include "game/world/ItemsController.h"
 #include "game/world/Timer.h"
+#include "tests/support/TestWorld.h"
 
 namespace nbtest {
-
-inline engine::WorldOptions QuietWorld() {
-    engine::WorldOptions o;
-    o.echoLogToStderr = false;
-    return o;
-}
 
 inline int CountLog(engine::World& world, const std::string& text) {
     int n = 0;
@@ -32,9 +27,7 @@ inline int CountLog(engine::World& world, const std::string& text) {
     return n;
 }
 
-struct ItemsScene {
-    engine::World world{QuietWorld()};
-    engine::WorldScope scope{world};
+struct ItemsScene : nbtest::QuietWorld {
     game::NextbotsRoomMenu* network =
         world.CreateGameObject("Network")->AddComponent<game::NextbotsRoomMenu>();
     engine::GameObject* playerObject = world.CreateGameObject("Player");

@@ -21,22 +21,15 @@
 #include "game/world/TimerSetup.h"
 #include "game/world/WorldSettingsManager.h"
 #include "game/world/WorldSettingsSetup.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
 using game::WorldSettingsManager;
 
-engine::WorldOptions Quiet() {
-    engine::WorldOptions o;
-    o.echoLogToStderr = false;
-    return o;
-}
-
 // A shipped map with the player, the online state, the timer, the world settings and the
 // pick-ups, built as the map scene builds it (without the nextbots).
-struct ShippedMap {
-    engine::World world{Quiet()};
-    engine::WorldScope scope{world};
+struct ShippedMap : nbtest::QuietWorld {
     bool built = false;
 
     ShippedMap(const std::string& map, int mode, int difficulty) {

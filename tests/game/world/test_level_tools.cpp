@@ -14,22 +14,14 @@
 #include "game/world/ObjectLoader.h"
 #include "game/world/ObjectRotation.h"
 #include "game/world/SharedAssetsTools.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
 using engine::Vector3;
 namespace tools = game::SharedAssetsTools;
 
-engine::WorldOptions Quiet() {
-    engine::WorldOptions o;
-    o.echoLogToStderr = false;
-    return o;
-}
-
-struct ToolWorld {
-    engine::World world{Quiet()};
-    engine::WorldScope scope{world};
-};
+using ToolWorld = nbtest::QuietWorld;
 
 TEST(SharedAssetsTools, Records) {
     EXPECT_EQ(tools::Vector3Byte::Scale({16, 2, 255}, {16, 3, 2}), (tools::Vector3Byte{0, 6, 254}));

@@ -10,17 +10,12 @@
 #include "game/world/AudioDontDestroyOnload.h"
 #include "game/world/AudioGenerator.h"
 #include "game/world/AudioObject.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
 using game::AudioDontDestroyOnload;
 using game::AudioGenerator;
-
-engine::WorldOptions Quiet() {
-    engine::WorldOptions o;
-    o.echoLogToStderr = false;
-    return o;
-}
 
 engine::Prefab ClickPrefab(std::shared_ptr<engine::AudioClip> clip) {
     return engine::Prefab{"Click template", [clip](engine::GameObject& g) {
@@ -41,9 +36,7 @@ int CountNamed(engine::World& world, const std::string& name) {
 }
 
 // Two scenes, "A" holding the click component, and "B" empty.
-struct ClickWorld {
-    engine::World world{Quiet()};
-    engine::WorldScope scope{world};
+struct ClickWorld : nbtest::QuietWorld {
     std::shared_ptr<engine::AudioClip> clip;
     AudioDontDestroyOnload* click = nullptr;
 
@@ -119,9 +112,7 @@ TEST(AudioGenerator, Waveforms) {
     EXPECT_FLOAT_EQ(AudioGenerator::TriangleSample(550.0f, 20), 0.0f);
 }
 
-struct ToneWorld {
-    engine::World world{Quiet()};
-    engine::WorldScope scope{world};
+struct ToneWorld : nbtest::QuietWorld {
     engine::GameObject* object = world.CreateGameObject("Tone");
     engine::AudioSource* source = MakeSource();
     AudioGenerator* tone = object->AddComponent<AudioGenerator>();

@@ -9,21 +9,14 @@
 #include "game/multiplayer/NextbotsRoomMenu.h"
 #include "game/world/Timer.h"
 #include "tests/net/FakeRoom.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
 using game::Timer;
 
-engine::WorldOptions Quiet() {
-    engine::WorldOptions o;
-    o.echoLogToStderr = false;
-    return o;
-}
-
 // A map scene's clock: the online state (offline) and a timer showing its time in a text.
-struct TimerScene {
-    engine::World world{Quiet()};
-    engine::WorldScope scope{world};
+struct TimerScene : nbtest::QuietWorld {
     game::NextbotsRoomMenu* network =
         world.CreateGameObject("Network")->AddComponent<game::NextbotsRoomMenu>();
     engine::GameObject* object = world.CreateGameObject("Timer");
