@@ -29,7 +29,7 @@
 
 namespace desktop_test {
 
-struct GameSpec {
+struct GameSetup {
     std::string scene = "Yard";
     bool real = false;  // a GL window (needs a DISPLAY)
     int width = 1280;
@@ -37,30 +37,30 @@ struct GameSpec {
     std::string nextbots;  // "ID:COUNT,..." as on the command line; empty: none
 };
 
-inline GameSpec Headless(std::string scene) {
+inline GameSetup Headless(std::string scene) {
     return {std::move(scene), false, 1280, 720, {}};
 }
-inline GameSpec Window(std::string scene, int width, int height, std::string nextbots = {}) {
+inline GameSetup Window(std::string scene, int width, int height, std::string nextbots = {}) {
     return {std::move(scene), true, width, height, std::move(nextbots)};
 }
 
 class DesktopGame {
 public:
-    explicit DesktopGame(const GameSpec& spec) : world(Options(spec)), scope(world) {
+    explicit DesktopGame(const GameSetup& setup) : world(Options(setup)), scope(world) {
         // A real World opens the sound device: the null one, so no sound card is needed.
         setenv("ALSOFT_DRIVERS", "null", 1);
         world.log().SetEchoToStderr(false);
         game::SetContentRoot(world, NB_CONTENT_DIR);
         engine::Display& d = world.Service<engine::Display>();
-        if (spec.real) {
+        if (setup.real) {
             engine::DisplayOptions o;
-            o.width = spec.width;
-            o.height = spec.height;
+            o.width = setup.width;
+            o.height = setup.height;
             o.vsync = false;
             o.resizable = false;
             windowOpen = d.Open(o) && d.IsReal();
         } else {
-            d.SetVirtualSize(spec.width, spec.height);
+            d.SetVirtualSize(setup.width, setup.height);
             d.Open();
         }
         world.Service<engine::Input>();
@@ -68,11 +68,11 @@ public:
         world.Service<engine::UiSystem>();
         world.Service<engine::EventSystem>();
         game::RegisterScenes(world);
-        if (!spec.nextbots.empty()) {
+        if (!setup.nextbots.empty()) {
             std::string error;
-            EXPECT_TRUE(game::ParseNextbotsOption(world, spec.nextbots, error)) << error;
+            EXPECT_TRUE(game::ParseNextbotsOption(world, setup.nextbots, error)) << error;
         }
-        world.scenes().LoadScene(spec.scene);
+        world.scenes().LoadScene(setup.scene);
         // The load applies at the end of the first frame; the next ones start the scene.
         world.RunFrames(5);
         player = game::Player::instance();
@@ -95,10 +95,10 @@ public:
     }
 
 private:
-    static engine::WorldOptions Options(const GameSpec& spec) {
+    static engine::WorldOptions Options(const GameSetup& setup) {
         engine::WorldOptions o;
         o.seed = 7;
-        o.headless = !spec.real;
+        o.headless = !setup.real;
         o.echoLogToStderr = false;
         return o;
     }
