@@ -12,38 +12,17 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/BoxField.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
 using namespace engine;
-
-WorldOptions Quiet() {
-    WorldOptions o;
-    o.echoLogToStderr = false;
-    return o;
-}
-
-void BuildMap(World& world) {
-    auto* floor = world.CreateGameObject("Floor")->AddComponent<BoxCollider>();
-    floor->transform().SetPosition({0, -0.5f, 0});
-    floor->size = {100, 1, 100};
-    floor->Rebuild();
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> pos(-48, 48), width(0.5f, 4), tall(0.2f, 3), yaw(0, 90);
-    for (int i = 0; i < 200; ++i) {
-        auto* box = world.CreateGameObject("Box")->AddComponent<BoxCollider>();
-        float h = tall(rng);
-        box->transform().SetPositionAndRotation({pos(rng), h * 0.5f, pos(rng)},
-                                                Quaternion::Euler(0, yaw(rng), 0));
-        box->size = {width(rng), h, width(rng)};
-        box->Rebuild();
-    }
-}
 
 // Walks in a slow circle with gravity, as the player's step would move it.
 class Wanderer : public Component {
@@ -71,9 +50,9 @@ CharacterController* AddBody(World& world, Vector3 feet, float turn) {
 }
 
 void BM_CapsuleMove(benchmark::State& state) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     WorldScope scope(world);
-    BuildMap(world);
+    nbbench::BuildBoxField(world);
     auto* cc = AddBody(world, {0, 0.5f, 0}, 0.7f);
     auto* w = cc->GetComponent<Wanderer>();
     for (auto _ : state) w->Step(0.02f);
@@ -84,9 +63,9 @@ void BM_CapsuleMove(benchmark::State& state) {
 BENCHMARK(BM_CapsuleMove);
 
 void BM_Raycast(benchmark::State& state) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     WorldScope scope(world);
-    BuildMap(world);
+    nbbench::BuildBoxField(world);
     auto& physics = world.Service<PhysicsWorld>();
     physics.autoSyncTransforms = state.range(0) != 0;
     physics.SyncTransforms();
@@ -113,9 +92,9 @@ void BM_Raycast(benchmark::State& state) {
 BENCHMARK(BM_Raycast)->ArgName("autoSync")->Arg(1)->Arg(0);
 
 void BM_TwoHundredBodies(benchmark::State& state) {
-    World world(Quiet());
+    World world(nbtest::QuietOptions());
     WorldScope scope(world);
-    BuildMap(world);
+    nbbench::BuildBoxField(world);
     for (int i = 0; i < 200; ++i)
         AddBody(world, {-40.0f + float(i % 20) * 4.0f, 0.5f, -40.0f + float(i / 20) * 8.0f},
                 0.2f + 0.01f * i);

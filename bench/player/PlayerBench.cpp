@@ -12,6 +12,7 @@
 #include <chrono>
 #include <random>
 
+#include "bench/support/BoxField.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -19,44 +20,21 @@
 #include "game/player/PlayerHeadBob.h"
 #include "game/player/PlayerSetup.h"
 #include "game/scenes/Content.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
 using namespace engine;
 
-WorldOptions Quiet() {
-    WorldOptions o;
-    o.echoLogToStderr = false;
-    return o;
-}
-
-void BuildMap(World& world) {
-    auto* floor = world.CreateGameObject("Floor")->AddComponent<BoxCollider>();
-    floor->gameObject().SetTag("Concrete");
-    floor->transform().SetPosition({0, -0.5f, 0});
-    floor->size = {100, 1, 100};
-    floor->Rebuild();
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> pos(-48, 48), width(0.5f, 4), tall(0.2f, 3), yaw(0, 90);
-    for (int i = 0; i < 200; ++i) {
-        auto* box = world.CreateGameObject("Box")->AddComponent<BoxCollider>();
-        float h = tall(rng);
-        box->transform().SetPositionAndRotation({pos(rng), h * 0.5f, pos(rng)},
-                                                Quaternion::Euler(0, yaw(rng), 0));
-        box->size = {width(rng), h, width(rng)};
-        box->Rebuild();
-    }
-}
-
 struct Scene {
-    World world{Quiet()};
+    World world{nbtest::QuietOptions()};
     WorldScope scope{world};
     game::Player* player = nullptr;
     game::PlayerHeadBob* bob = nullptr;
 
     explicit Scene(bool crouched) {
         game::SetContentRoot(world, NB_CONTENT_DIR);
-        BuildMap(world);
+        nbbench::BuildBoxField(world, "Concrete");
         GameObject* body = game::CreatePlayerBody(world, {0, 0, 0});
         player = body->GetComponent<game::Player>();
         bob = body->GetComponent<game::PlayerHeadBob>();
