@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -34,8 +35,6 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-
-constexpr int kUiLayer = 5;
 
 // A UI picture of content/pictures/ui, or none (the caller's plain colour shows instead).
 std::shared_ptr<engine::Texture> UiPicture(engine::World& world, const std::string& file) {
@@ -68,7 +67,7 @@ struct Ui {
     GameObject* Node(GameObject& parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax,
                      Vector2 pivot, Vector2 pos, Vector2 size) {
         GameObject* go = world.CreateGameObject(name, &parent.transform());
-        go->SetLayer(kUiLayer);
+        go->SetLayer(engine::Layers::UI);
         auto* r = go->AddComponent<engine::RectTransform>();
         r->anchorMin = anchorMin;
         r->anchorMax = anchorMax;
