@@ -26,6 +26,9 @@ namespace engine::net {
 inline constexpr std::uint16_t kProtocolVersion = 1;
 inline constexpr std::uint16_t kDefaultPort = 17777;
 
+// Network ids from this one up are objects the server spawned; lower ones name scene objects.
+inline constexpr std::uint32_t kFirstSpawnedNetId = 0x80000000u;
+
 inline constexpr std::uint8_t kChannelReliable = 0;
 inline constexpr std::uint8_t kChannelPoses = 1;
 inline constexpr std::uint8_t kChannelVoice = 2;
