@@ -76,11 +76,11 @@ std::shared_ptr<SharedTriangleMesh> PhysicsWorld::Impl::MeshFor(const std::share
 // ---------------------------------------------------------------- lifetime
 
 PhysicsWorld::PhysicsWorld(World& world) : owner(world), state(std::make_unique<Impl>(*this)) {
-    owner.onPhysicsStep.Subscribe([this] { Step(owner.time().fixedDeltaTime); }, this);
+    stepLink = owner.onPhysicsStep.Subscribe([this] { Step(owner.time().fixedDeltaTime); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    owner.onPhysicsStep.UnsubscribeOwner(this);
+    stepLink.Disconnect();
     // Objects may outlive the service while the World shuts down: cut their links first.
     for (Rigidbody* rb : state->rigidbodies) {
         rb->physics = nullptr;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
@@ -99,6 +100,7 @@ private:
     void UpdateTriggers();
 
     World& owner;
+    Connection stepLink;
     std::unique_ptr<Impl> state;
     unsigned ignoreMatrix[32] = {};
     unsigned long long stepToken = 0;
