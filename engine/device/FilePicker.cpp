@@ -50,7 +50,7 @@ bool ScriptedFilePickerBackend::Poll(std::optional<std::string>& path) {
     return true;
 }
 
-FilePicker::FilePicker(World& w) : world(w), alive(std::make_shared<bool>(true)) {
+FilePicker::FilePicker(World& w) : world(w) {
     const char* answersFile = std::getenv("NB_FILE_PICKER_ANSWERS");
     if (answersFile && *answersFile) {
         auto scriptedBackend = std::make_unique<ScriptedFilePickerBackend>(true);
@@ -61,17 +61,11 @@ FilePicker::FilePicker(World& w) : world(w), alive(std::make_shared<bool>(true))
     } else {
         impl = std::make_unique<NativeFilePickerBackend>(world.log());
     }
-    // A weak token rather than unsubscribing: the World may drop its events before its services.
-    std::weak_ptr<bool> token = alive;
-    world.onBeforeUpdate.Subscribe(
-        [this, token] {
-            if (!token.expired()) Poll();
-        },
-        this);
+    beforeUpdate = world.onBeforeUpdate.Subscribe([this] { Poll(); });
 }
 
 FilePicker::~FilePicker() {
-    alive.reset();
+    beforeUpdate.Disconnect();
     if (open && impl) impl->Abort();
 }
 

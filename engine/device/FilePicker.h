@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
+
 namespace engine {
 
 class World;
@@ -88,7 +90,7 @@ private:
     std::unique_ptr<FilePickerBackend> impl;
     std::vector<Callback> waiting;
     bool open = false;
-    std::shared_ptr<bool> alive;
+    Connection beforeUpdate;
 };
 
 }  // namespace engine
