@@ -54,7 +54,7 @@ void WorldSettingsManager::Start() {
     // The player's crouch, ladders and the nextbot hand-over read the running mode.
     world().SetSingleton<IGameRules>(this);
     if (onlyStart) return;
-    SetGameMode(world().prefs().GetInt(prefs::kGameMode));
+    SetGameMode(world().prefs().GetIntInRange(prefs::kGameMode, kModeCoins, kModeEscape, kModeCoins));
     difficultyLevel =
         ClampDifficulty(world(), world().prefs().GetInt(prefs::kDifficultyLevel), "the preferences");
     ApplyBunnyhop(difficultyLevel);
