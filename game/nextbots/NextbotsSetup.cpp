@@ -85,7 +85,7 @@ void SetUpNextbots(MapSceneContext& ctx) {
     auto* controller = go->AddComponent<NextbotsController>();
     controller->nextbotPrefab = MakeNextbotPrefab(world, manager, false);
     controller->nextbotMultiplayerPrefab = MakeNextbotPrefab(world, manager, true);
-    controller->playerController = PlayerController::instance();
+    controller->playerController = PlayerController::instance(world);
 
     // The respawn points are copies of the map's markers, so the controller owns their parent.
     engine::GameObject* points = world.CreateGameObject("NextbotRespawnPoints", &go->transform());

@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/net/SyncComponent.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ public:
     virtual void ShowAd() = 0;
 };
 
-class PlayerController : public engine::SyncComponent {
+class PlayerController : public engine::SceneSingleton<PlayerController>, public engine::SyncComponent {
 public:
     NB_TYPENAME(PlayerController)
     NB_METHODS(PlayerController, engine::SyncComponent, {"RespawnPlayer", &PlayerController::RespawnPlayer},
@@ -63,8 +64,9 @@ public:
     engine::SyncVar<float> speedMultiplier{*this, "speedMultiplier", 0.0f};
     bool playerDeath = false;
 
-    // The scene's controller: the cached one, else the component of "Player Controller".
-    static PlayerController* instance();
+    // Found by the one rule of scene singletons (engine/core/SceneSingleton.h): the
+    // registered one, else the component of the object "Player Controller".
+    static constexpr const char* kSingletonObject = "Player Controller";
 
     void Start() override;
     void Update() override;
