@@ -22,7 +22,7 @@ class GlRenderer;
 struct FrameRecord;
 
 struct DisplayOptions {
-    std::string title = "Nextbots";
+    std::string title;  // the window's caption
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
