@@ -326,7 +326,10 @@ void RoomServer::Enter(Connection& c, Room& room, const std::string& name) {
     RoomJoined joined{room.name, c.userId, name, {}};
     for (const Connection* m : room.members) joined.users.push_back({m->userId, m->userName});
     Send(c, joined);
-    for (const auto& [key, value] : room.fields) Send(c, FieldFrom{0, key.netId, key.field, value});
+    for (const auto& [key, f] : room.fields) {
+        std::uint16_t writer = MemberById(room, f.writer) ? f.writer : 0;
+        Send(c, FieldFrom{writer, key.netId, key.field, f.value});
+    }
     Send(c, OwnerRecordIs{room.ownerRecord});
     for (const auto& [netId, o] : room.objects)
         Send(c, Spawned{netId, o.ownerId, o.requestId, o.templateName, o.position, o.rotation});
@@ -393,14 +396,15 @@ void RoomServer::OnSetField(Connection& c, const SetField& m) {
     auto it = room.fields.find(key);
     if (it != room.fields.end()) {
         // A field keeps the type it was first written with.
-        if (it->second.index() != m.value.index()) return Refuse(c, KindOf(m), RoomCode::NotAllowed);
-        it->second = m.value;
+        if (it->second.value.index() != m.value.index()) return Refuse(c, KindOf(m), RoomCode::NotAllowed);
+        it->second = {m.value, c.userId};
     } else {
         if (static_cast<int>(room.fields.size()) >= options.maxFieldsPerRoom)
             return Refuse(c, KindOf(m), RoomCode::NotAllowed);
-        room.fields.emplace(key, m.value);
+        room.fields.emplace(key, Room::Field{m.value, c.userId});
     }
     SendToRoom(room, FieldFrom{c.userId, m.netId, m.field, m.value}, &c);
+    Send(c, FieldAck{m.netId, m.field});
 }
 
 void RoomServer::OnSetOwnerRecord(Connection& c, const SetOwnerRecord& m) {

@@ -97,7 +97,11 @@ private:
         std::vector<Connection*> members;  // in join order
         std::uint16_t nextUserId = 1;
         std::uint32_t nextNetId = 0;
-        std::map<FieldKey, engine::SyncValue> fields;
+        struct Field {
+            engine::SyncValue value;
+            std::uint16_t writer = 0;
+        };
+        std::map<FieldKey, Field> fields;
         std::string ownerRecord;
         std::map<std::uint32_t, Object> objects;
     };
