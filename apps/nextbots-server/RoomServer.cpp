@@ -60,6 +60,10 @@ bool RoomServer::Start() {
         return false;
     }
     host->maximumPacketSize = 65536;
+    // Hundreds of clients' poses can land in one instant: room for them in the socket (the
+    // kernel caps the size at its own limit).
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
     boundPort = host->address.port;
     serverName = options.bindAddress + ":" + std::to_string(boundPort);
     Log("Listening on " + serverName);
@@ -460,6 +464,8 @@ void RoomServer::OnPose(Connection& c, const Pose& m, const ENetPacket& packet) 
     } else if (m.netId == 0 || room.ownerRecord != c.userName) {
         return;  // scene objects move on the owner's client only
     }
+    ++counters.posesIn;
+    counters.posesRelayed += room.members.size() - 1;
     SendPacketToRoom(room, enet_packet_create(packet.data, packet.dataLength, 0), &c);
 }
 

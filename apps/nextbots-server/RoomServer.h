@@ -54,6 +54,12 @@ public:
     void Shutdown();
 
     std::size_t roomCount() const { return rooms.size(); }
+    // Counts since Start, for benchmarks and the stop line.
+    struct Stats {
+        std::uint64_t posesIn = 0;       // poses taken from clients
+        std::uint64_t posesRelayed = 0;  // pose copies handed to other members
+    };
+    const Stats& stats() const { return counters; }
     std::size_t connectionCount() const { return connections.size(); }
 
 private:
@@ -155,6 +161,7 @@ private:
     std::unordered_map<ENetPeer*, std::unique_ptr<Connection>> connections;
     std::unordered_map<std::string, std::unique_ptr<Room>> rooms;
     FailedJoinLimiter failedJoins;
+    Stats counters;
     double lastPrune = 0;
 };
 

@@ -159,6 +159,11 @@ void EnetRoomClient::SendRawForTest(std::span<const std::uint8_t> bytes, std::ui
     if (enet_peer_send(peer, channel, packet) != 0) enet_packet_destroy(packet);
 }
 
+EnetRoomClient::Traffic EnetRoomClient::traffic() const {
+    if (!host) return {};
+    return {host->totalSentData, host->totalReceivedData};
+}
+
 void EnetRoomClient::VanishForTest() {
     if (!host) return;
     enet_host_destroy(host);

@@ -91,6 +91,13 @@ public:
     // Every refusal the server sends, blocking or not (tests and the log read them).
     Event<std::uint8_t /*request kind*/, net::RoomCode> onRefused;
 
+    // UDP payload bytes sent and received so far, protocol overhead included.
+    struct Traffic {
+        std::uint64_t sent = 0;
+        std::uint64_t received = 0;
+    };
+    Traffic traffic() const;
+
     // The user name for a user id of the room, empty when unknown.
     const std::string& NameOf(std::uint16_t userId) const;
     // Sends raw bytes as they are, for tests of the server's checks.

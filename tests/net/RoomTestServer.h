@@ -21,9 +21,10 @@ namespace nbtest {
 
 class RoomTestServer {
 public:
-    explicit RoomTestServer(nbserver::ServerOptions options = {}) {
+    // On a free port unless `port` names one.
+    explicit RoomTestServer(nbserver::ServerOptions options = {}, std::uint16_t port = 0) {
         options.bindAddress = "127.0.0.1";
-        options.port = 0;
+        options.port = port;
         server = std::make_unique<nbserver::RoomServer>(options, [this](const std::string& line) {
             std::lock_guard lock(mutex);
             lines.push_back(line);

@@ -415,6 +415,28 @@ TEST(RoomServer, SpawnedObjectsBelongToTheirOwnerAndGoWithIt) {
     ASSERT_TRUE(PumpUntil(all, [&] { return b->spawned().empty() && c->spawned().empty(); }));
 }
 
+TEST(RoomServer, ClientReconnectsWhenTheServerComesBack) {
+    auto server = std::make_unique<RoomTestServer>();
+    std::uint16_t port = server->port();
+    RoomTestClient a(port);
+    ASSERT_TRUE(MakeRoom({&a}, "Map1_back", 1));
+    server.reset();
+    ASSERT_TRUE(PumpUntil({&a}, [&] { return !a->IsConnected(); }));
+    EXPECT_FALSE(a->InRoom());
+    EXPECT_STREQ(RoomCodeName(a->lastCode()), "ServerStopping");
+
+    server = std::make_unique<RoomTestServer>(nbserver::ServerOptions{}, port);
+    ASSERT_TRUE(server->ok());
+    ASSERT_TRUE(PumpUntil(
+        {&a}, [&] { return a->IsConnected(); }, 10));
+    EXPECT_EQ(a.events, (std::vector<std::string>{"connected", "joined Map1_back as " + a->userName(), "left",
+                                                  "disconnected", "connected"}));
+    // The room went with the old server; a new one can be made at once.
+    a->ClearLastCode();
+    ASSERT_TRUE(a->CreateRoom("Map1_back", 1));
+    ASSERT_TRUE(PumpUntil({&a}, [&] { return a->InRoom(); }));
+}
+
 TEST(RoomServer, ProgramStopsCleanlyOnSigterm) {
     int out[2];
     ASSERT_EQ(pipe(out), 0);
