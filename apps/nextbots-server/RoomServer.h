@@ -80,6 +80,8 @@ private:
         TokenBucket reliable;
         TokenBucket poses;
         TokenBucket voice;
+        TokenBucket lists;
+        double connectedAt = 0;
     };
     struct FieldKey {
         std::uint32_t netId;
@@ -108,6 +110,7 @@ private:
             std::uint16_t writer = 0;
         };
         std::map<FieldKey, Field> fields;
+        std::size_t fieldBytes = 0;
         std::string ownerRecord;
         std::map<std::uint32_t, Object> objects;
     };
@@ -140,6 +143,10 @@ private:
     // Takes `c` out of its room: its objects go, the owner record passes on, the others hear.
     void Exit(Connection& c);
     bool IsMember(const Room& room, const std::string& name) const;
+    // Forgets every field of object `netId`.
+    void DropFields(Room& room, std::uint32_t netId);
+    // Closes connections that never greeted the server in time.
+    void DropSilent(double now);
     Connection* MemberById(const Room& room, std::uint16_t id) const;
 
     void Send(Connection& c, const engine::net::Message& m,
