@@ -3,7 +3,8 @@
 // on-screen joystick, camera field and run button:
 //   flee   runs along the nav mesh toward the reachable spot farthest from the nextbots;
 //          the figure is the game time until the first death (capped).
-//   coins  collects the coins nearest-first and flees whenever a nextbot comes close; the
+//   coins  collects the nearest coin it reaches well before any nextbot and not toward a
+//          near one, and flees while there is none; the
 //          figure is the share of games in which every coin was taken before the first death.
 // Prints one line per map and difficulty: median survival, its quartiles, and the coin win
 // share. Options: --seeds N (default 16), --maps Yard,Maze,... , --difficulties 0,1,...,
@@ -45,7 +46,7 @@ constexpr float kStep = 0.02f;
 constexpr float kSurviveCap = 180.0f;  // seconds of game time a flee run lasts at most
 constexpr float kCoinCap = 420.0f;     // ... and a coin run
 constexpr int kDecideSteps = 25;       // a new decision every half second
-constexpr float kDanger = 16.0f;       // a nextbot this near sends the coin collector fleeing
+constexpr float kDanger = 16.0f;       // within this, the coin collector takes no coin toward a nextbot
 
 struct Options {
     int seeds = 16;
@@ -175,6 +176,7 @@ bool ChooseFlight(engine::World& world, const std::vector<Vector3>& spots, Vecto
 struct Outcome {
     float survived = 0.0f;  // seconds until the first death (the cap when none)
     bool won = false;       // every coin collected before the first death
+    float taken = 0.0f;     // share of the coins collected by then
 };
 
 Outcome Play(const std::string& scene, int difficulty, std::uint32_t seed, bool coins, const Options& o) {
@@ -186,13 +188,20 @@ Outcome Play(const std::string& scene, int difficulty, std::uint32_t seed, bool 
     e2e::Autopilot pilot(world, player);
     const std::vector<Vector3> spots = FleeSpots(world);
     game::CoinController* coinRule = nullptr;
-    if (engine::GameObject* c = engine::ui::FindByPath(world, "Coins")) coinRule = c->GetComponent<game::CoinController>();
+    if (engine::GameObject* c = engine::ui::FindByPath(world, "Coins"))
+        coinRule = c->GetComponent<game::CoinController>();
     const float cap = coins ? kCoinCap : kSurviveCap;
     const int steps = static_cast<int>(cap / kStep);
     int coinTarget = -1;
     bool fleeing = false;
+    auto share = [&] {
+        if (!coinRule || coinRule->itemCount() == 0) return 0.0f;
+        int left = 0;
+        for (int k = 0; k < coinRule->itemCount(); ++k) left += coinRule->ItemPresent(k) ? 1 : 0;
+        return 1.0f - static_cast<float>(left) / static_cast<float>(coinRule->itemCount());
+    };
     for (int step = 0; step < steps; ++step) {
-        if (player.isDeath) {
+        if (player.isDeath) {  // (a death puts the coins back: `taken` is from the step before)
             out.survived = static_cast<float>(step) * kStep;
             return out;
         }
@@ -205,24 +214,31 @@ Outcome Play(const std::string& scene, int difficulty, std::uint32_t seed, bool 
         if (decide || (coins && coinTarget >= 0 && !coinRule->ItemPresent(coinTarget))) {
             const Vector3 at = player.transform().position();
             const std::vector<Vector3> bots = NextbotPositions();
-            const bool danger = NearestNextbot(at, bots) < kDanger;
-            if (!coins || danger || !coinRule) {
-                Vector3 to;
-                if ((decide || !fleeing) && ChooseFlight(world, spots, at, bots, to)) pilot.GoTo(to);
-                fleeing = true;
-                coinTarget = -1;
-            } else {
-                // The nearest coin (by straight line, then by way) that no nextbot guards.
+            // A coin is safe to go for when the player gets there well before any nextbot
+            // and the way there does not lead toward the nearest one.
+            int best = -1;
+            if (coins && coinRule) {
+                float bestCost = e2e::kNoWay;
+                Vector3 nearestBot = at;
+                float nearestDistance = 1e9f;
+                for (const Vector3& b : bots)
+                    if (Vector3::Distance(b, at) < nearestDistance) {
+                        nearestDistance = Vector3::Distance(b, at);
+                        nearestBot = b;
+                    }
                 std::vector<std::pair<float, int>> near;
                 for (int k = 0; k < coinRule->itemCount(); ++k) {
                     if (!coinRule->ItemPresent(k)) continue;
-                    const Vector3 c = coinRule->items[static_cast<std::size_t>(k)].item->transform().position();
-                    const float guard = NearestNextbot(c, bots);
-                    near.push_back({Vector3::Distance(c, at) + (guard < kDanger ? 60.0f : 0.0f), k});
+                    const Vector3 c =
+                        coinRule->items[static_cast<std::size_t>(k)].item->transform().position();
+                    const float mine = Vector3::Distance(c, at);
+                    if (NearestNextbot(c, bots) < mine + 3.0f) continue;
+                    if (nearestDistance < kDanger && mine > 1.0f &&
+                        Vector3::Dot((c - at).normalized(), (nearestBot - at).normalized()) > 0.0f)
+                        continue;
+                    near.push_back({mine, k});
                 }
                 std::sort(near.begin(), near.end());
-                int best = -1;
-                float bestCost = e2e::kNoWay;
                 for (std::size_t i = 0; i < near.size() && i < 4; ++i) {
                     const int k = near[i].second;
                     const float cost =
@@ -232,13 +248,21 @@ Outcome Play(const std::string& scene, int difficulty, std::uint32_t seed, bool 
                         best = k;
                     }
                 }
-                if (best >= 0 && (best != coinTarget || fleeing)) {
+            }
+            if (best < 0) {
+                Vector3 to;
+                if ((decide || !fleeing) && ChooseFlight(world, spots, at, bots, to)) pilot.GoTo(to);
+                fleeing = true;
+                coinTarget = -1;
+            } else {
+                if (best != coinTarget || fleeing) {
                     pilot.GoTo(coinRule->items[static_cast<std::size_t>(best)].item->transform().position());
                     coinTarget = best;
                 }
                 fleeing = false;
             }
         }
+        out.taken = share();
         pilot.Steer();
         world.RunFrames(1);
     }
@@ -270,13 +294,17 @@ int main(int argc, char** argv) {
     if (const char* j = std::getenv("NB_JOBS")) o.jobs = std::atoi(j);
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i], value = argv[i + 1];
-        if (key == "--seeds") o.seeds = std::max(1, std::atoi(value.c_str()));
-        else if (key == "--maps") o.maps = Split(value);
+        if (key == "--seeds")
+            o.seeds = std::max(1, std::atoi(value.c_str()));
+        else if (key == "--maps")
+            o.maps = Split(value);
         else if (key == "--difficulties") {
             o.difficulties.clear();
             for (const std::string& d : Split(value)) o.difficulties.push_back(std::atoi(d.c_str()));
-        } else if (key == "--nextbots") o.nextbots = value;
-        else if (key == "--jobs") o.jobs = std::atoi(value.c_str());
+        } else if (key == "--nextbots")
+            o.nextbots = value;
+        else if (key == "--jobs")
+            o.jobs = std::atoi(value.c_str());
         else {
             std::fprintf(stderr, "bench_balance: unknown option %s\n", key.c_str());
             return 2;
@@ -292,16 +320,17 @@ int main(int argc, char** argv) {
     struct Cell {
         std::string map;
         int difficulty;
-        std::vector<float> survived;
+        std::vector<float> survived, taken;
         int coinGames = 0, coinWins = 0;
     };
     std::vector<Cell> cells;
     std::vector<Job> jobs;
     for (const std::string& m : o.maps)
         for (int d : o.difficulties) {
-            cells.push_back({m, d, {}, 0, 0});
+            cells.push_back({m, d, {}, {}, 0, 0});
             for (int s = 1; s <= o.seeds; ++s)
-                for (bool coins : {false, true}) jobs.push_back({cells.size() - 1, static_cast<std::uint32_t>(s), coins});
+                for (bool coins : {false, true})
+                    jobs.push_back({cells.size() - 1, static_cast<std::uint32_t>(s), coins});
         }
     std::atomic<std::size_t> next{0};
     std::mutex lock;
@@ -314,6 +343,7 @@ int main(int argc, char** argv) {
             if (job.coins) {
                 ++c.coinGames;
                 c.coinWins += r.won ? 1 : 0;
+                c.taken.push_back(r.taken);
             } else {
                 c.survived.push_back(r.survived);
             }
@@ -323,12 +353,14 @@ int main(int argc, char** argv) {
     for (int t = 0; t < o.jobs; ++t) pool.emplace_back(work);
     for (auto& t : pool) t.join();
 
-    std::printf("nextbots %s, %d seeds, flee runs capped at %.0f s, coin runs at %.0f s\n", o.nextbots.c_str(),
-                o.seeds, kSurviveCap, kCoinCap);
-    std::printf("%-9s %4s %16s %12s %12s\n", "map", "diff", "median survival", "quartiles", "coin wins");
+    std::printf("nextbots %s, %d seeds, flee runs capped at %.0f s, coin runs at %.0f s\n",
+                o.nextbots.c_str(), o.seeds, kSurviveCap, kCoinCap);
+    std::printf("%-9s %4s %16s %12s %12s %12s\n", "map", "diff", "median survival", "quartiles", "coin wins",
+                "coins taken");
     for (const Cell& c : cells)
-        std::printf("%-9s %4d %14.1f s %5.1f-%5.1f %5d/%-2d %3.0f%%\n", c.map.c_str(), c.difficulty,
-                    Quantile(c.survived, 0.5f), Quantile(c.survived, 0.25f), Quantile(c.survived, 0.75f), c.coinWins,
-                    c.coinGames, c.coinGames ? 100.0 * c.coinWins / c.coinGames : 0.0);
+        std::printf("%-9s %4d %14.1f s %5.1f-%5.1f %5d/%-2d %3.0f%% %10.0f%%\n", c.map.c_str(), c.difficulty,
+                    Quantile(c.survived, 0.5f), Quantile(c.survived, 0.25f), Quantile(c.survived, 0.75f),
+                    c.coinWins, c.coinGames, c.coinGames ? 100.0 * c.coinWins / c.coinGames : 0.0,
+                    100.0 * Quantile(c.taken, 0.5f));
     return 0;
 }
