@@ -15,7 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
-#include "game/scenes/Content.h"
+#include "game/common/Content.h"
 #include "game/scenes/Scenes.h"
 
 namespace game {
