@@ -84,8 +84,8 @@ public:
     SyncFieldBase* FindField(std::string_view name) const;
 
     // ---- Identity in the room ----
-    // The room transport of the World, or nullptr.
-    IRoomTransport* transport() const { return world().TryService<IRoomTransport>(); }
+    // The room transport of the World (a bare transport, or the room client), or nullptr.
+    IRoomTransport* transport() const;
     // A transport is present and in a room.
     bool IsOnline() const;
     NetworkId networkId() const { return netId; }
