@@ -83,8 +83,7 @@ public:
     void AttachTo(World& world);
 
     // ---- Voice ----
-    void SendVoice(std::uint16_t sequence, std::span<const std::uint8_t> opusFrame);
-    Event<const std::string& /*user*/, std::uint16_t /*sequence*/, const std::vector<std::uint8_t>&> onVoice;
+    void SendVoice(std::uint16_t sequence, std::span<const std::uint8_t> opusFrame) override;
     // Sends what is queued now rather than at the next Poll (after the physics steps of a frame).
     void Flush();
 

@@ -5,6 +5,7 @@
 // thread once a frame; nothing arrives in between.
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,10 @@ public:
     // The latest pose received for `id`; false when none came since joining.
     virtual bool LatestPose(NetworkId id, Vector3& position, Quaternion& rotation) const = 0;
 
+    // ---- Voice ----
+    // One Opus frame of this client's voice, unreliable; dropped outside a room.
+    virtual void SendVoice(std::uint16_t sequence, std::span<const std::uint8_t> opusFrame) = 0;
+
     Event<> onConnected;
     Event<> onDisconnected;
     Event<const std::string& /*room*/, const std::string& /*user*/> onJoinedRoom;
@@ -86,6 +91,8 @@ public:
     Event<const SpawnedObject&> onSpawned;
     Event<NetworkId> onDespawned;
     Event<NetworkId, Vector3, Quaternion> onPose;
+    Event<const std::string& /*user*/, std::uint16_t /*sequence*/, const std::vector<std::uint8_t>& /*frame*/>
+        onVoice;
 };
 
 }  // namespace engine
