@@ -452,8 +452,9 @@ void RoomServer::OnSetOwnerRecord(Connection& c, const SetOwnerRecord& m) {
     Room& room = *c.room;
     bool allowed =
         room.ownerRecord.empty() || room.ownerRecord == c.userName || !IsMember(room, room.ownerRecord);
-    // The record names a member or nobody.
-    bool valid = m.owner.empty() || IsMember(room, m.owner);
+    // The record names a member. Nobody empties it: a room with members always has an owner
+    // (a client clears its own copy when it leaves, and only there).
+    bool valid = IsMember(room, m.owner);
     if (!allowed || !valid) {
         Refuse(c, KindOf(m), RoomCode::NotAllowed);
         Send(c, OwnerRecordIs{room.ownerRecord});  // puts the writer's copy right again

@@ -184,6 +184,9 @@ public:
         if (Store(std::move(value))) Publish();
         return true;
     }
+    // Changes this client's copy only, with the change handler, and tells the room nothing
+    // (a value that must not spread, such as clearing the owner record after leaving).
+    void SetLocally(T value) { Store(std::move(value)); }
     SyncVar& operator=(T value) {
         Set(std::move(value));
         return *this;
