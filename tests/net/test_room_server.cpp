@@ -196,7 +196,8 @@ TEST(RoomServer, OwnerRecordHasOneWriterAndPassesToExactlyOneMember) {
     // The owner cannot leave the room without an owner, nor name someone who is not there.
     for (std::string bad : {std::string(), std::string("nobody")}) {
         ra->ownerName = bad;
-        ASSERT_TRUE(PumpUntil(all, [&] { return ra->ownerName.value() == a->userName(); })) << bad;
+        ASSERT_TRUE(PumpUntil(all, [&] { return ra->ownerName.value() == a->userName(); }))
+            << "a write of \"" << bad << "\"";
     }
     // Clearing a copy locally tells the room nothing.
     rb->ownerName.SetLocally("");
