@@ -16,10 +16,10 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
+#include "game/common/Content.h"
 #include "game/custom/NextbotFileLoader.h"
 #include "game/custom/NextbotPanel.h"
 #include "game/nextbots/NextbotContent.h"
-#include "game/scenes/Content.h"
 
 namespace game {
 namespace {

@@ -24,11 +24,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiBuild.h"
 #include "engine/ui/UiTester.h"
+#include "game/common/Content.h"
 #include "game/custom/MenuNextbotPanel.h"
 #include "game/custom/NextbotFileLoader.h"
 #include "game/custom/NextbotPanel.h"
 #include "game/nextbots/NextbotsManager.h"
-#include "game/scenes/Content.h"
 #include "tests/support/TestWorld.h"
 
 namespace nbtest {
