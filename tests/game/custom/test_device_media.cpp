@@ -9,6 +9,7 @@
 #include "engine/render/PictureDecode.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "game/custom/BackgroundJobs.h"
 #include "game/custom/DeviceMedia.h"
 #include "tests/game/custom/CustomFixture.h"
 
@@ -29,9 +30,11 @@ struct Loads {
     std::shared_ptr<engine::AudioClip> clip;
 };
 
+// Loads run on their own threads here, as on the desktop.
 struct MediaWorld {
     QuietWorld q;
     Host* host = q.world.CreateGameObject("host")->AddComponent<Host>();
+    MediaWorld() { q.world.Service<game::BackgroundJobs>().SetThreaded(true); }
 
     Loads Picture(const std::string& path) {
         Loads l;
@@ -157,6 +160,17 @@ TEST(DeviceMedia, PicturesAndSoundsLoadAndFailuresReportOnce) {
     EXPECT_FALSE(m.Sound(dir.path.string()).clip);
     EXPECT_EQ(CountLog(m.q.world, "Помилка завантаження текстури: "), 2);
     EXPECT_EQ(CountLog(m.q.world, "Помилка завантаження аудіо: "), 2);
+}
+
+TEST(DeviceMedia, AHeadlessWorldDecodesAtOnceSoARunReplays) {
+    QuietWorld q;
+    TempDir dir;
+    Host* host = q.world.CreateGameObject("host")->AddComponent<Host>();
+    int calls = 0;
+    host->StartCoroutine(
+        game::LoadTextureFromPath(q.world, WritePng(dir.File("p.png"), 2, 2, 9, 9, 9),
+                                  [&](std::shared_ptr<engine::Texture> t) { calls += t ? 1 : 100; }));
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(DeviceMedia, LargePicturesAreScaledToATextureSide) {
