@@ -146,6 +146,8 @@ void BuildMenuNextbotPanel(engine::World& world, engine::GameObject& parent) {
     engine::Button* open = SmallButton(root, "OpenNextbots", "Nextbots", {0.5f, 0}, {0, 40}, {200, 50});
 
     // ---- Choice panel (built hidden; the open button shows it) ----
+    // Every visit to the menu starts with an empty choice, opened or not.
+    NextbotsManager::nbsInGame(world) = {};
     engine::GameObject& panelObject = Stretched(root, "NextbotPanel", 20.0f);
     panelObject.AddComponent<engine::Image>()->color = kScreen;
     auto* panel = panelObject.AddComponent<NextbotPanel>();

@@ -101,6 +101,15 @@ struct PanelTest : ::testing::Test {
     }
 };
 
+TEST(NextbotPanelMenu, AVisitToTheMenuStartsWithAnEmptyChoice) {
+    QuietWorld q;
+    game::SetContentRoot(q.world, NB_CONTENT_DIR);
+    game::NextbotsManager::nbsInGame(q.world) = {game::NBInGame{2, 3}};
+    engine::Canvas* canvas = engine::ui::CreateCanvas(q.world, "Canvas");
+    game::BuildMenuNextbotPanel(q.world, canvas->gameObject());
+    EXPECT_TRUE(game::NextbotsManager::nbsInGame(q.world).empty());
+}
+
 TEST_F(PanelTest, TogglePlusAndMinus) {
     m.OpenPanel();
     ASSERT_GE(m.builtIn(), 3);
