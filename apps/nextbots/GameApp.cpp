@@ -15,7 +15,10 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiBuild.h"
 #include "game/common/Content.h"
+#include "game/custom/MenuNextbotPanel.h"
 #include "game/scenes/Scenes.h"
 
 namespace game {
@@ -99,6 +102,11 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
     InstallUi(world);
 
     RegisterScenes(world);
+    // Until the main menu holds them, the nextbot screens have a scene of their own.
+    world.scenes().RegisterScene("Nextbots Menu", [](engine::World& w) {
+        engine::Canvas* canvas = engine::ui::CreateCanvas(w, "Canvas", 0, {1280.0f, 720.0f});
+        BuildMenuNextbotPanel(w, canvas->gameObject());
+    });
     std::string first = o.scene.empty() ? FirstSceneName() : o.scene;
     if (!world.scenes().HasScene(first)) {
         std::cerr << "nextbots: no scene named '" << first << "'\n";
