@@ -9,7 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Billboard.h"
-#include "game/multiplayer/NextbotsRoomMenu.h"
+#include "game/common/PrefKeys.h"
+#include "game/common/RoomSession.h"
 #include "game/nextbots/NextbotsController.h"
 #include "game/player/IPlayer.h"
 #include "game/player/PlayerController.h"
@@ -20,9 +21,8 @@ using engine::Vector3;
 
 namespace {
 
-bool IsOwnerHere() {
-    NextbotsRoomMenu* room = NextbotsRoomMenu::instance();
-    return room ? room->isOwner : true;
+bool IsOwnerHere(engine::World& world) {
+    return session::Of(world).IsOwner();
 }
 
 // The game time rounded to a tenth, in the short general form: "12.3", "7".
@@ -86,7 +86,7 @@ void Nextbot::SetIsOwnerNextbot(bool value) {
 
 void Nextbot::Start() {
     ResolveRefs();
-    if (IsOwnerHere()) InitNextbot();
+    if (IsOwnerHere(world())) InitNextbot();
     if (NextbotsController* c = NextbotsController::instance()) c->Append(this);
 }
 
@@ -99,7 +99,8 @@ void Nextbot::InitNextbot() {
         return;
     }
 
-    // 1. Descriptor.
+    // The descriptor; without one the nextbot stays idle. A negative id (the null nextbot)
+    // starts asleep.
     std::shared_ptr<NextbotAttribute> attr = manager->GetAttribute(nextbotId);
     if (!attr) {
         w.log().Error("Nextbot id " + std::to_string(nextbotId) + " has no descriptor; it stays idle");
@@ -108,13 +109,14 @@ void Nextbot::InitNextbot() {
     nextbotAttribute = attr;
     if (nextbotId < 0) dreamTime = kNullSleepTime;
 
-    // 2. Name.
+    // A name that tells copies of one descriptor apart: the name and the game time.
     gameObject().SetName(attr->name + "_" + TenthsText(w.time().time));
 
-    // 3. Hat.
+    // The nextbot with id 0 wears no hat.
     if (engine::GameObject* hat = nextbotHat.get(); hat && nextbotId == 0) hat->SetActive(false);
 
-    // 4. Sound.
+    // The looping sound starts at a random point and priority, so several nextbots of one
+    // descriptor do not play in step.
     if (engine::AudioSource* source = ad.get()) {
         source->clip = attr->audioClip;
         source->volume = attr->audioVolume;
@@ -125,16 +127,16 @@ void Nextbot::InitNextbot() {
         source->Play();
     }
 
-    // 5. Tier and difficulty.
+    // Tier and difficulty set the base speed; the saved difficulty wins over the default.
     tierId = NextbotsManager::ClampTier(static_cast<int>(attr->tier), ("nextbot " + attr->name).c_str());
     const NextbotTierClass& tier = manager->Tier(tierId);
     defaultSpeed = tier.defaultSpeed;
-    if (w.prefs().HasKey("difficultyLevel"))
-        difficultyLevel = NextbotsManager::ClampDifficulty(w.prefs().GetInt("difficultyLevel"),
+    if (w.prefs().HasKey(prefs::kDifficultyLevel))
+        difficultyLevel = NextbotsManager::ClampDifficulty(w.prefs().GetInt(prefs::kDifficultyLevel),
                                                            "the preference \"difficultyLevel\"");
     SetSpeed();
 
-    // 6. Look.
+    // A frame animation or a single picture.
     if (attr->HasFrames()) {
         gifAnimator.emplace(attr->gifTime);
     } else {
@@ -142,12 +144,13 @@ void Nextbot::InitNextbot() {
         SetNextbotTexture(attr->Picture());
     }
 
-    // 7. Player tuning: the multiplier only rises; the last nextbot sets the base speed.
+    // Player tuning: the multiplier only rises; the last nextbot sets the base speed.
     NextbotsController* controller = NextbotsController::instance();
     TunePlayerForNextbot(controller, manager->DifficultyMultiplier(tierId, difficultyLevel),
                          tier.playerSpeedMultiplier, attr->killForce);
 
-    // 8. Copies.
+    // Own copies of the descriptor's shake, noise and stop-and-go timings (the Tarvok rule
+    // below overrides the timings).
     shake = attr->shake;
     shakeAnimationCurve = attr->shakeAnimationCurve;
     shakeForce = attr->shakeForce;
@@ -156,7 +159,7 @@ void Nextbot::InitNextbot() {
     moovingTime = attr->moovingTime;
     _moovingTime = attr->moovingTime;
 
-    // 9. Respawn points: refilled from scratch on every initialisation.
+    // Respawn points: refilled from scratch on every initialisation, then one drawn at random.
     respawnPoints.clear();
     if (controller)
         if (engine::Transform* parent = controller->respawnPointsObject.get())
@@ -169,7 +172,7 @@ void Nextbot::InitNextbot() {
             Teleport(p->position());
     }
 
-    // 10. Tarvok: always stop-and-go.
+    // The Tarvok tier always moves in stop-and-go, whatever its descriptor says.
     if (tierId == NextbotTier::Tarvok) {
         stopingMoovingTime = 3.0f;
         moovingTime = 0.4f;
@@ -221,7 +224,7 @@ void Nextbot::Teleport(Vector3 position) {
     engine::NavMeshAgent* agent = nma.get();
     if (agent) agent->SetEnabled(false);
     transform().SetPosition(position);
-    if (agent && !(multiplayer() && !IsOwnerHere())) agent->SetEnabled(true);
+    if (agent && !(multiplayer() && !IsOwnerHere(world()))) agent->SetEnabled(true);
 }
 
 // ---- Remote methods ----
@@ -231,7 +234,7 @@ void Nextbot::BroadcastNextbotId(int id) {
 }
 
 void Nextbot::SyncNextbotId(int id) {
-    if (IsOwnerHere()) return;
+    if (IsOwnerHere(world())) return;
     nextbotId = id;
     InitNextbot();
 }
@@ -240,6 +243,11 @@ void Nextbot::RemoteToggleSound() {
     engine::AudioSource* source = ad.get();
     const bool off = !source || !source->enabled();
     Broadcast("ToggleSound", off);
+}
+
+bool Nextbot::SoundEnabled() const {
+    engine::AudioSource* source = ad.get();
+    return source && source->enabled();
 }
 
 void Nextbot::ToggleSound(bool value) {
