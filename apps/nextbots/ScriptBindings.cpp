@@ -55,7 +55,7 @@ engine::ScriptHooks MakeScriptHooks(engine::World& world) {
     return hooks;
 }
 
-bool ApplyStartOptions(engine::World& world, const engine::CommandLine& options) {
+bool ApplyStartOptions(engine::World& world, const CommandLine& options) {
     // The same preferences the menu's choice panels write.
     if (options.gameMode >= 0) world.prefs().SetInt(prefs::kGameMode, options.gameMode);
     if (options.difficulty >= 0) world.prefs().SetInt(prefs::kDifficultyLevel, options.difficulty);

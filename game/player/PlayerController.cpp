@@ -87,7 +87,8 @@ void PlayerController::TeleportPlayerRandom() {
     } else if (player) {
         int index = world().random().Range(0, static_cast<int>(live.size()));
         engine::Transform* point = live[static_cast<std::size_t>(index)];
-        player->Teleport(point->position(), 0.0f);
+        // The map gives every respawn point a heading into open space (0 where it has none).
+        player->Teleport(point->position(), point->eulerAngles().y);
         lastPlacedAt = point->gameObject().name();
     }
     AddScreenNoise(world(), 0.0f);

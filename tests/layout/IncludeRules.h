@@ -1,7 +1,8 @@
 #pragma once
 // The dependency rules of the source tree, as a checker the layout tests run over every file:
 //  - engine/ includes neither game/ nor apps/;
-//  - only apps/, tests/ and game/scenes/ include game/scenes/ (the one assembler of maps);
+//  - only the programs (apps/, bench/), tests/ and game/scenes/ include game/scenes/ (the one
+//    assembler of maps: a program starts its scenes, it does not build them);
 //  - inside game/ a folder includes only itself and the folders before it in kGameOrder, and
 //    its library links only the libraries of those folders.
 #include <cstddef>
@@ -40,9 +41,9 @@ inline std::string GameFolder(std::string_view path) {
 inline std::string IncludeViolation(const std::string& file, const std::string& included) {
     if (StartsWith(file, "engine/") && (StartsWith(included, "game/") || StartsWith(included, "apps/")))
         return "the engine includes " + included;
-    if (StartsWith(included, "game/scenes/") && !StartsWith(file, "apps/") && !StartsWith(file, "tests/") &&
-        !StartsWith(file, "game/scenes/"))
-        return "only apps/, tests/ and game/scenes/ may include " + included;
+    if (StartsWith(included, "game/scenes/") && !StartsWith(file, "apps/") && !StartsWith(file, "bench/") &&
+        !StartsWith(file, "tests/") && !StartsWith(file, "game/scenes/"))
+        return "only apps/, bench/, tests/ and game/scenes/ may include " + included;
     const std::string from = GameFolder(file), to = GameFolder(included);
     if (from.empty() || to.empty() || from == to) return {};
     const auto fromRank = GameRank(from), toRank = GameRank(to);

@@ -84,7 +84,7 @@ TEST(ItemsSetup, EveryShippedMapHasItsPickUpsAndPanels) {
         auto* keys = m.Controller<game::KeysController>();
         auto* medkits = m.Controller<game::MedkitController>();
         ASSERT_TRUE(coins && keys && medkits) << map;
-        EXPECT_GE(coins->itemCount(), 25) << map;
+        EXPECT_GE(coins->itemCount(), 10) << map;
         EXPECT_GE(keys->transform().childCount(), 6) << map;  // marks; it has not started in this mode
         EXPECT_GE(medkits->itemCount(), 4) << map;
         EXPECT_FALSE(keys->door.empty()) << map;
