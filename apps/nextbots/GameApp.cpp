@@ -9,12 +9,14 @@
 #include <thread>
 
 #include "apps/nextbots/ScriptBindings.h"
+#include "engine/ads/PlaceholderAdService.h"
 #include "engine/app/Script.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
+#include "game/frontend/ConsoleDebug.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/Scenes.h"
 
@@ -85,6 +87,10 @@ int RunGame(const engine::CommandLine& o, const std::function<bool()>& stopReque
     world.Service<engine::Input>();
     world.Service<engine::AudioSystem>();
     InstallUi(world);
+    // Adverts are drawn locally; the game never contacts an advertising network.
+    world.SetService<engine::AdService>(std::make_unique<engine::PlaceholderAdService>(world));
+    if (const char* console = std::getenv("NB_LOG_CONSOLE"); console && std::string(console) == "1")
+        ConsoleDebug::SetEnabled(world, true);
 
     RegisterScenes(world);
     std::string first = o.scene.empty() ? FirstSceneName() : o.scene;

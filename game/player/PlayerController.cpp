@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "game/frontend/AdInterstitialController.h"
 #include "game/nextbots/ScreenNoise.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerCamera.h"
@@ -46,7 +47,7 @@ void PlayerController::Start() {
         for (engine::Transform* child : points->children()) respawnPoints.emplace_back(child);
     TeleportPlayerRandom();
 
-    if (IInterstitialAd* ad = interstitialAdManager.get()) ad->LoadInterstitialAd();
+    if (AdInterstitialController* ad = interstitialAdManager.get()) ad->LoadInterstitialAd();
 
     if (engine::Camera* camera = dollCamera.get())
         if (PlayerCamera* playerCamera = PlayerCamera::instance())
@@ -86,7 +87,7 @@ Timer* PlayerController::TheTimer() {
 
 void PlayerController::ShowRespawnScreen() {
     if (engine::GameObject* screen = respawnCanvas.get()) screen->SetActive(true);
-    if (IInterstitialAd* ad = interstitialAdManager.get()) ad->ShowAd();
+    if (AdInterstitialController* ad = interstitialAdManager.get()) ad->ShowAd();
 }
 
 void PlayerController::TeleportPlayerRandom() {

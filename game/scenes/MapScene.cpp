@@ -5,6 +5,7 @@
 #include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/frontend/InGameMenuSetup.h"
 #include "game/multiplayer/NetworkSetup.h"
 #include "game/nextbots/NextbotsSetup.h"
 #include "game/player/PlayerControllerSetup.h"
@@ -68,6 +69,7 @@ void BuildMapScene(engine::World& world, const std::string& name) {
     SetUpNetwork(ctx);
     SetUpWorldSettings(ctx);
     SetUpItems(ctx);
+    SetUpInGameMenu(ctx);
 }
 
 }  // namespace game
