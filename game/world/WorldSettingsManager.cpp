@@ -66,19 +66,13 @@ void WorldSettingsManager::Start() {
     FollowRoomJoins();
 }
 
-void WorldSettingsManager::OnDestroy() {
-    if (NextbotsRoomMenu* menu = joinSource.get()) menu->onJoinRoom.Unsubscribe(joinToken);
-    joinSource.reset();
-}
-
 void WorldSettingsManager::FollowRoomJoins() {
     NextbotsRoomMenu* menu = NextbotsRoomMenu::instance(world());
     if (!menu) return;
-    joinSource = menu;
-    joinToken =
-        menu->onJoinRoom.Subscribe([this](engine::IRoomTransport* multiplayer, const std::string& room,
-                                          const std::string& user) { JoinedRoom(multiplayer, room, user); },
-                                   this);
+    menu->onJoinRoom.Subscribe(
+        *this, [this](engine::IRoomTransport* multiplayer, const std::string& room, const std::string& user) {
+            JoinedRoom(multiplayer, room, user);
+        });
 }
 
 // ---- Game mode ----

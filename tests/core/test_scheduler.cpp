@@ -169,7 +169,8 @@ TEST(Routines, RunsAtOnceThenResumesOnEachKindOfWait) {
     World world(nbtest::QuietOptions());
     std::vector<std::string> out;
     bool ready = false;
-    world.onPhysicsStep += [&] { out.push_back("physics@" + std::to_string(world.time().frameCount)); };
+    auto sub1 = world.onPhysicsStep.Subscribe(
+        [&] { out.push_back("physics@" + std::to_string(world.time().frameCount)); });
     world.RunFrames(1);
     Runner* r = world.CreateGameObject("R")->AddComponent<Runner>();
     RoutineId id = r->StartCoroutine(Steps(world, out, ready));
