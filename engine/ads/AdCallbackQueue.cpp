@@ -7,12 +7,10 @@
 namespace engine {
 
 AdCallbackQueue::AdCallbackQueue(World& w) : world(w) {
-    token = world.onBeforeUpdate.Subscribe([this] { Deliver(); }, this);
+    connection = world.onBeforeUpdate.Subscribe([this] { Deliver(); });
 }
 
-AdCallbackQueue::~AdCallbackQueue() {
-    world.onBeforeUpdate.Unsubscribe(token);
-}
+AdCallbackQueue::~AdCallbackQueue() = default;
 
 void AdCallbackQueue::Post(std::function<void()> callback) {
     if (callback) queued.push_back({world.time().frameCount, std::move(callback)});

@@ -31,7 +31,7 @@ private:
     void Deliver();
     World& world;
     std::vector<Item> queued;
-    Event<>::Token token = 0;
+    Connection connection;
 };
 
 }  // namespace engine

@@ -55,7 +55,7 @@ GameObject* DrawInterstitial(World& world, LocalInterstitialAd& ad) {
     ui::Place(*close->GetComponent<RectTransform>(), {1.0f, 1.0f}, {1.0f, 1.0f}, {-30.0f, -30.0f},
               {160.0f, 70.0f}, {1.0f, 1.0f});
     std::weak_ptr<LocalInterstitialAd> weak = ad.weak_from_this();
-    close->onClick.Subscribe([weak] {
+    close->onClick.Subscribe(*close, [weak] {
         if (auto a = weak.lock()) a->Close();
     });
     return &root;

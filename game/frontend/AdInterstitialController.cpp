@@ -56,13 +56,9 @@ void AdInterstitialController::Hold(std::shared_ptr<engine::InterstitialAd> ad) 
     world().log().Info("Interstitial ad loaded with response : " + response.value_or(std::string()));
     if (interstitial && interstitial != ad) interstitial->Destroy();
     interstitial = std::move(ad);
-    engine::Ref<AdInterstitialController> self(this);
-    interstitial->onAdFullScreenContentClosed.Subscribe([self] {
-        if (AdInterstitialController* c = self.get()) c->OnAdFullScreenContentClosed();
-    });
-    interstitial->onAdFullScreenContentFailed.Subscribe([self](const engine::AdError& error) {
-        if (AdInterstitialController* c = self.get()) c->OnAdFullScreenContentFailed(error);
-    });
+    interstitial->onAdFullScreenContentClosed.Subscribe(*this, [this] { OnAdFullScreenContentClosed(); });
+    interstitial->onAdFullScreenContentFailed.Subscribe(
+        *this, [this](const engine::AdError& error) { OnAdFullScreenContentFailed(error); });
 }
 
 void AdInterstitialController::ShowAd() {

@@ -59,14 +59,13 @@ void ConsoleDebug::OnEnable() {
         [self](const std::string& message, const std::string& stackTrace, engine::LogType type) {
             if (ConsoleDebug* console = self.get()) console->Log(message, stackTrace, type);
         });
-    guiToken = world().Service<engine::UiSystem>().onGui.Subscribe([this] { OnGui(); }, this);
+    gui = world().Service<engine::UiSystem>().onGui.Subscribe([this] { OnGui(); });
 }
 
 void ConsoleDebug::OnDisable() {
     if (handlerId) world().log().RemoveHandler(handlerId);
     handlerId = 0;
-    if (auto* ui = world().TryService<engine::UiSystem>()) ui->onGui.UnsubscribeOwner(this);
-    guiToken = 0;
+    gui.Disconnect();
     if (engine::TextArea* a = area.get()) a->SetEnabled(false);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 
@@ -50,7 +51,7 @@ private:
     void OnGui();
     engine::TextArea* Area();
     int handlerId = 0;
-    std::uint64_t guiToken = 0;
+    engine::Connection gui;
     engine::Ref<engine::TextArea> area;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -27,7 +28,6 @@ namespace game {
 
 namespace {
 
-constexpr int kUiLayer = 5;
 // Over the player's controls and the respawn screen, under adverts.
 constexpr int kMenuCanvasOrder = 20;
 
@@ -41,12 +41,10 @@ engine::Button* PanelButton(engine::GameObject& panel, const std::string& name, 
     return button;
 }
 
+// The button runs `action` on `target` while the target lives.
 template <class T, class F>
 void OnClick(engine::Button& button, T* target, F action) {
-    engine::Ref<T> ref(target);
-    button.onClick.Subscribe([ref, action] {
-        if (T* t = ref.get()) action(*t);
-    });
+    button.onClick.Subscribe(*target, [target, action] { action(*target); });
 }
 
 // The canvas control on "Settings": the player's canvas, the joystick's own canvas inside
@@ -62,7 +60,7 @@ CanvasController* AddCanvasControl(MapSceneContext& ctx, engine::GameObject& set
         if (engine::Camera* camera = look->playerCamera.get()) {
             control->cam = camera;
             control->cameraCanvasEnabled = camera->cullingMask;
-            control->cameraCanvasDisabled = camera->cullingMask & ~(1 << kUiLayer);
+            control->cameraCanvasDisabled = camera->cullingMask & ~engine::Layers::Mask(engine::Layers::UI);
         }
     return control;
 }

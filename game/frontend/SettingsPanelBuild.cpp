@@ -47,7 +47,7 @@ void AddOptionField(SettingsController& controller, engine::GameObject& screen, 
     receiver->setting = setting;
     SettingsController::ChooseField entry{name, &field, {}};
     const float width = 0.75f / static_cast<float>(options.size());
-    engine::Ref<SettingsController> target(&controller);
+    SettingsController* target = &controller;
     for (std::size_t i = 0; i < options.size(); ++i) {
         receiver->optionValues.push_back(options[i].value);
         engine::Button* button = engine::ui::CreateButton(field, options[i].label, options[i].label);
@@ -59,9 +59,9 @@ void AddOptionField(SettingsController& controller, engine::GameObject& screen, 
         entry.option.emplace_back(label);
         engine::Ref<engine::Text> own(label);
         // The option marks itself by switching its label off; the controller takes it from there.
-        button->onClick.Subscribe([target, own, name] {
+        button->onClick.Subscribe(controller, [target, own, name] {
             if (engine::Text* l = own.get()) l->SetEnabled(false);
-            if (SettingsController* c = target.get()) c->OnSettings(name);
+            target->OnSettings(name);
         });
     }
     controller.chooseField.push_back(std::move(entry));
@@ -82,10 +82,8 @@ void AddCheckBox(SettingsController& controller, engine::GameObject& screen, con
     tick->SetEnabled(status);
     object.AddComponent<WorldSettingReceiver>()->setting = setting;
     controller.checkBox.push_back({name, &object, status, tick});
-    engine::Ref<SettingsController> target(&controller);
-    button->onClick.Subscribe([target, name] {
-        if (SettingsController* c = target.get()) c->OnSettings(name);
-    });
+    SettingsController* target = &controller;
+    button->onClick.Subscribe(controller, [target, name] { target->OnSettings(name); });
 }
 
 }  // namespace
