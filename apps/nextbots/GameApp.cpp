@@ -90,7 +90,7 @@ int RunGame(const engine::CommandLine& o, const std::function<bool()>& stopReque
     // Adverts are drawn locally; the game never contacts an advertising network.
     world.SetService<engine::AdService>(std::make_unique<engine::PlaceholderAdService>(world));
     if (const char* console = std::getenv("NB_LOG_CONSOLE"); console && std::string(console) == "1")
-        ConsoleDebug::SetEnabled(world, true);
+        ConsoleDebug::SetIsEnabled(world, true);
 
     RegisterScenes(world);
     std::string first = o.scene.empty() ? FirstSceneName() : o.scene;

@@ -25,7 +25,7 @@ bool ConsoleDebug::isEnabled(engine::World& world) {
     return world.Statics<ConsoleSwitch>().isEnabled;
 }
 
-void ConsoleDebug::SetEnabled(engine::World& world, bool on) {
+void ConsoleDebug::SetIsEnabled(engine::World& world, bool on) {
     world.Statics<ConsoleSwitch>().isEnabled = on;
 }
 

@@ -29,7 +29,7 @@ public:
 
     // The World's console switch.
     static bool isEnabled(engine::World& world);
-    static void SetEnabled(engine::World& world, bool on);
+    static void SetIsEnabled(engine::World& world, bool on);
 
     std::string myLog;   // newest entry first; also the text area's content
     std::string output;  // the newest entry's line
