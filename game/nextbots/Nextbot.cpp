@@ -99,7 +99,8 @@ void Nextbot::InitNextbot() {
         return;
     }
 
-    // 1. Descriptor.
+    // The descriptor; without one the nextbot stays idle. A negative id (the null nextbot)
+    // starts asleep.
     std::shared_ptr<NextbotAttribute> attr = manager->GetAttribute(nextbotId);
     if (!attr) {
         w.log().Error("Nextbot id " + std::to_string(nextbotId) + " has no descriptor; it stays idle");
@@ -108,13 +109,14 @@ void Nextbot::InitNextbot() {
     nextbotAttribute = attr;
     if (nextbotId < 0) dreamTime = kNullSleepTime;
 
-    // 2. Name.
+    // A name that tells copies of one descriptor apart: the name and the game time.
     gameObject().SetName(attr->name + "_" + TenthsText(w.time().time));
 
-    // 3. Hat.
+    // The nextbot with id 0 wears no hat.
     if (engine::GameObject* hat = nextbotHat.get(); hat && nextbotId == 0) hat->SetActive(false);
 
-    // 4. Sound.
+    // The looping sound starts at a random point and priority, so several nextbots of one
+    // descriptor do not play in step.
     if (engine::AudioSource* source = ad.get()) {
         source->clip = attr->audioClip;
         source->volume = attr->audioVolume;
@@ -125,7 +127,7 @@ void Nextbot::InitNextbot() {
         source->Play();
     }
 
-    // 5. Tier and difficulty.
+    // Tier and difficulty set the base speed; the saved difficulty wins over the default.
     tierId = NextbotsManager::ClampTier(static_cast<int>(attr->tier), ("nextbot " + attr->name).c_str());
     const NextbotTierClass& tier = manager->Tier(tierId);
     defaultSpeed = tier.defaultSpeed;
@@ -134,7 +136,7 @@ void Nextbot::InitNextbot() {
                                                            "the preference \"difficultyLevel\"");
     SetSpeed();
 
-    // 6. Look.
+    // A frame animation or a single picture.
     if (attr->HasFrames()) {
         gifAnimator.emplace(attr->gifTime);
     } else {
@@ -142,12 +144,13 @@ void Nextbot::InitNextbot() {
         SetNextbotTexture(attr->Picture());
     }
 
-    // 7. Player tuning: the multiplier only rises; the last nextbot sets the base speed.
+    // Player tuning: the multiplier only rises; the last nextbot sets the base speed.
     NextbotsController* controller = NextbotsController::instance();
     TunePlayerForNextbot(controller, manager->DifficultyMultiplier(tierId, difficultyLevel),
                          tier.playerSpeedMultiplier, attr->killForce);
 
-    // 8. Copies.
+    // Own copies of the descriptor's shake, noise and stop-and-go timings (the Tarvok rule
+    // below overrides the timings).
     shake = attr->shake;
     shakeAnimationCurve = attr->shakeAnimationCurve;
     shakeForce = attr->shakeForce;
@@ -156,7 +159,7 @@ void Nextbot::InitNextbot() {
     moovingTime = attr->moovingTime;
     _moovingTime = attr->moovingTime;
 
-    // 9. Respawn points: refilled from scratch on every initialisation.
+    // Respawn points: refilled from scratch on every initialisation, then one drawn at random.
     respawnPoints.clear();
     if (controller)
         if (engine::Transform* parent = controller->respawnPointsObject.get())
@@ -169,7 +172,7 @@ void Nextbot::InitNextbot() {
             Teleport(p->position());
     }
 
-    // 10. Tarvok: always stop-and-go.
+    // The Tarvok tier always moves in stop-and-go, whatever its descriptor says.
     if (tierId == NextbotTier::Tarvok) {
         stopingMoovingTime = 3.0f;
         moovingTime = 0.4f;

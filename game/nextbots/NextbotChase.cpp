@@ -22,33 +22,29 @@ namespace game {
 using engine::Vector3;
 
 void Nextbot::FixedUpdate() {
-    // 1.
+    // Not set up (no descriptor): nothing to do.
     if (!nextbotAttribute) return;
-    // 2.
+    // The picture animates even while the nextbot is frozen or asleep.
     StepAnimation();
-    // 3.
+    // In a room: keep a living target, or mirror the client that steers this nextbot.
     if (multiplayer() && !StepRoom()) return;
-    // 4.
     Publish();
-    // 5.
+    // Offline, a frozen or paused nextbot stands still; with no target there is nothing to chase.
     if (!multiplayer() && (freeze || pause)) return;
     if (!target && !isControlling()) return;
-    // 6.
     if (!StepSleep()) return;
-    // 7.
     if (!StepEyePoint()) return;
     engine::Transform* t = target.get();
     IPlayer* player = targetPlayer();
-    // 8.
     StepSight();
-    // 9.
+    // After a hit the nextbot waits out stopTime; otherwise it heads for a living target.
     const float dt = world().time().fixedDeltaTime;
     if (_stopTime != 0.0f) {
         _stopTime = std::fmax(0.0f, _stopTime - dt);
     } else if (!isControlling() && player && !player->IsDeath()) {
         if (engine::NavMeshAgent* agent = nma.get()) agent->SetDestination(t->position());
     }
-    // 10.
+    // Face the target, turning about the vertical axis only.
     if (!isControlling()) {
         const Vector3 here = transform().position();
         const Vector3 to = t->position() - here;
@@ -56,11 +52,8 @@ void Nextbot::FixedUpdate() {
             transform().SetRotation(engine::Quaternion::AngleAxis(
                 std::atan2(to.x, to.z) * engine::Mathf::Rad2Deg, Vector3::up()));
     }
-    // 11.
     StepHit();
-    // 12.
     StepNoise();
-    // 13.
     StepRhythm();
 }
 
@@ -82,12 +75,12 @@ bool Nextbot::StepRoom() {
     NextbotsRoomMenu* room = NextbotsRoomMenu::instance();
     NextbotAvatarSeam& seam = NextbotAvatarSeam::Of(world());
     if (!isControlling()) {
-        // 3.1.1 Stuck test.
+        // Stuck test: while the nextbot barely moves, the time it keeps its target runs down.
         const Vector3 here = transform().position();
         const float moved = Vector3::Distance(lastPos, here);
         lastPos = here;
         if (moved < 0.02f) _multiplayerWaitTime -= world().time().fixedDeltaTime;
-        // 3.1.2 - 3.1.3
+        // A dead target is dropped at once; a living one is kept until the stuck time runs out.
         if (IPlayer* p = targetPlayer(); p && p->IsDeath()) {
             iplayer = nullptr;
             iplayerAlive.reset();
@@ -102,7 +95,7 @@ bool Nextbot::StepRoom() {
                 _multiplayerWaitTime = multiplayerWaitTime;
             }
         }
-        // 3.1.4 Re-target among the living users.
+        // Re-target among the living users.
         if (!keep && room) {
             std::vector<MultiplayerAvatar*> alive = room->GetAliveUsers();
             if (!alive.empty() && seam.transformOf) {
@@ -110,10 +103,10 @@ bool Nextbot::StepRoom() {
                 SetTarget(seam.transformOf(*alive[static_cast<std::size_t>(i)]));
             }
         }
-        // 3.1.5
+        // Nobody left to chase: the step ends here.
         if (!targetPlayer()) return false;
     }
-    // 3.2 Mirror the steering client.
+    // Only the client that steers this nextbot moves it; the others take its published pose.
     if (!isOwnerNextbot()) {
         transform().SetPositionAndRotation(syncPos.value(),
                                            engine::Quaternion::Euler(0.0f, syncRot.value(), 0.0f));

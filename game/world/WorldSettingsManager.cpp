@@ -59,7 +59,7 @@ void WorldSettingsManager::Start() {
         return s ? s->gameMode : 0;
     };
     if (onlyStart) return;
-    SetGameMode(world().prefs().GetInt("GameMode"));
+    SetGameMode(world().prefs().GetIntInRange("GameMode", kModeCoins, kModeEscape, kModeCoins));
     difficultyLevel = ClampDifficulty(world(), world().prefs().GetInt("difficultyLevel"), "the preferences");
     ApplyBunnyhop(difficultyLevel);
     ApplyFog(difficultyLevel);

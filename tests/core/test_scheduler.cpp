@@ -261,7 +261,7 @@ TEST(Routines, DisablingTheComponentAloneKeepsThemRunning) {
 Routine StopsItself(Runner& r, int& after) {
     co_await NextFrame{};
     r.StopAllCoroutines();
-    ++after;  // runs on to the next wait, like the engine the game was written for
+    ++after;  // stopping takes effect at the next wait: the routine runs on until then
     co_await NextFrame{};
     ++after;
 }
