@@ -71,12 +71,13 @@ TEST(InGameMenu, OfflineOpeningPausesTheGameAndClosingResumesIt) {
     g.world.RunSeconds(1.0f);
     EXPECT_EQ(timer->Format(), stopped);
 
+    const std::size_t beforeClose = g.Clicks();
     ASSERT_TRUE(g.Click(kPanel + "/Close"));
     EXPECT_FALSE(g.Panel()->activeSelf());
     EXPECT_TRUE(g.Joystick()->activeSelf());
     EXPECT_FALSE(g.player->isFreezing);
     EXPECT_TRUE(g.NextbotsRunning());
-    EXPECT_GE(g.Clicks(), clicks + 1);  // the first click may have finished playing
+    EXPECT_EQ(g.Clicks(), beforeClose + 1);
     g.world.RunSeconds(0.5f);
     EXPECT_NE(timer->Format(), stopped);
 }
