@@ -190,14 +190,17 @@ TEST(SettingsScreen, ANameReachesOnlyTheFirstEntryOfThatNameInListOrder) {
 
 TEST(SettingsScreen, WithoutAReceiverTheControlsAndStoreStillFollow) {
     Screen s;
-    s.receiver->SetEnabled(false);
-    s.world.DestroyImmediate(s.receiver);
+    engine::GameObject* bare = s.world.CreateGameObject("No receiver");
+    s.controller->checkBox[0].settingsObject = bare;
+    s.controller->chooseField[0].settingsObject = bare;
     s.Start();
     s.controller->OnSettings("SHADOWS");
     EXPECT_TRUE(s.tick->enabled());
     EXPECT_EQ(s.prefs().GetInt("SHADOWS_SETTINGS"), 1);
     s.Choose(1);
     EXPECT_EQ(s.prefs().GetInt("QUALITY_SETTINGS"), 2);
+    EXPECT_FLOAT_EQ(s.labels[1]->color.a, 0.7f);
+    EXPECT_TRUE(s.receiver->calls.empty());
 }
 
 }  // namespace
