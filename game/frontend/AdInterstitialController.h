@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/common/IInterstitialAd.h"
 
 namespace engine {
 class AudioSource;
@@ -22,7 +23,7 @@ namespace game {
 
 class Player;
 
-class AdInterstitialController : public engine::Component {
+class AdInterstitialController : public engine::Component, public IInterstitialAd {
 public:
     NB_TYPENAME(AdInterstitialController)
     NB_METHODS(AdInterstitialController, engine::Component,
@@ -40,9 +41,9 @@ public:
     engine::Ref<Player> player;                                  // frozen while an advert is up
 
     // Drops the held advert and asks for a new one.
-    void LoadInterstitialAd();
+    void LoadInterstitialAd() override;
     // Shows the held advert when it can be shown.
-    void ShowAd();
+    void ShowAd() override;
     void OnAdFullScreenContentClosed();
     void OnAdFullScreenContentFailed(const engine::AdError& error);
     // Brings back what ShowAd hid, silenced and froze, and asks for the next advert.

@@ -7,9 +7,9 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "game/common/RoomSession.h"
 #include "game/frontend/CanvasController.h"
 #include "game/frontend/SettingsController.h"
-#include "game/multiplayer/NextbotsRoomMenu.h"
 #include "game/nextbots/NextbotsController.h"
 #include "game/player/Player.h"
 #include "game/world/AudioDontDestroyOnload.h"
@@ -56,9 +56,7 @@ void GameMenu::ToggleSettings(bool _settings) {
     Player* player = Player::instance();
     if (_settings) {
         if (nextbots) nextbots->PauseAll();
-        NextbotsRoomMenu* room = NextbotsRoomMenu::instance(world());
-        const bool online = room && room->isMultiplayer;
-        if (!online && player) player->isFreezing = true;
+        if (!session::Of(world()).IsMultiplayer() && player) player->isFreezing = true;
     } else {
         if (nextbots) nextbots->UnpauseAll();
         if (player) player->isFreezing = false;

@@ -4,7 +4,7 @@
 // control and scene restarts on "Settings", the interstitial advert the player controller
 // shows after a death, the log console and the frame counter. Runs after every other set-up
 // step: it links what they made.
-#include "game/scenes/MapSceneContext.h"
+#include "game/common/MapSceneContext.h"
 
 namespace game {
 

@@ -1,20 +1,19 @@
 #include "game/frontend/PlayerSceneManager.h"
 
 #include "engine/core/World.h"
-#include "game/multiplayer/NextbotsRoomMenu.h"
+#include "game/common/RoomSession.h"
 
 namespace game {
 
 namespace {
 
 bool OnlineOwner(engine::World& world) {
-    NextbotsRoomMenu* room = NextbotsRoomMenu::instance(world);
-    return room && room->isOwner && room->isMultiplayer;
+    IRoomSession& room = session::Of(world);
+    return room.IsOwner() && room.IsMultiplayer();
 }
 
 bool IsOwner(engine::World& world) {
-    NextbotsRoomMenu* room = NextbotsRoomMenu::instance(world);
-    return room && room->isOwner;
+    return session::Of(world).IsOwner();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/net/SyncComponent.h"
+#include "game/common/IInterstitialAd.h"
 
 namespace engine {
 class Camera;
@@ -24,8 +25,7 @@ class Transform;
 
 namespace game {
 
-class AdInterstitialController;
-class Timer;
+class IGameClock;
 
 class PlayerController : public engine::SyncComponent {
 public:
@@ -47,9 +47,9 @@ public:
     engine::Ref<engine::GameObject> playerRigdoll;  // the rag doll, with its death sound
     engine::Ref<engine::Rigidbody> dollRig;         // receives the death force
     float explosionForce = 0.0f;                    // each nextbot's set-up writes its kill force here
-    engine::Ref<Timer> timer;
-    engine::Ref<AdInterstitialController> interstitialAdManager;  // may be empty: no advert
-    engine::Ref<engine::GameObject> respawnCanvas;                // the respawn screen and its button
+    engine::Ref<IGameClock> timer;
+    engine::Ref<IInterstitialAd> interstitialAdManager;  // the scene's advert; may be empty
+    engine::Ref<engine::GameObject> respawnCanvas;       // the respawn screen and its button
     engine::SyncVar<float> defaultSpeed{*this, "defaultSpeed", 0.0f};
     engine::SyncVar<float> speedMultiplier{*this, "speedMultiplier", 0.0f};
     bool playerDeath = false;
@@ -75,7 +75,7 @@ public:
 private:
     void ShowRespawnScreen();
     // The linked timer, else the scene's (the timer is set up after this controller).
-    Timer* TheTimer();
+    IGameClock* TheTimer();
     // Name of the respawn point the player was last placed on (for the log).
     std::string lastPlacedAt;
 };

@@ -4,7 +4,7 @@
 # the respawn screen and the placeholder advert up after the countdown; the advert is closed),
 # the respawn button brings it back (health 100,
 # the timer from zero, the screen gone), and they catch it again. The same seed plays the
-# same game twice. (With seed 5 the first catch comes at about 6 s and the second about 7 s
+# same game twice, at the hardest difficulty. (With seed 5 the first catch comes at about 6 s and the second about 7 s
 # after the respawn; each wait adds the 5 s countdown and a few seconds to spare.)
 set -u
 game="$1"
@@ -40,7 +40,7 @@ quit
 SCRIPT
 
 run() {  # run OUTPUT_FILE
-    "$game" --headless --prefs "$1.prefs" --scene Yard --nextbots 2:3 --seed 5 --script "$dir/chase.txt" \
+    "$game" --headless --prefs "$1.prefs" --scene Yard --difficulty 3 --nextbots 2:3 --seed 5 --script "$dir/chase.txt" \
         >"$1" 2>&1
 }
 

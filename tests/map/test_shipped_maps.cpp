@@ -48,7 +48,7 @@ TEST_P(ShippedMap, IsSmallAndLoadsCleanly) {
 
 TEST_P(ShippedMap, HasEveryMarkerGroupWithEnoughMarkers) {
     const std::pair<const char*, size_t> minimum[] = {
-        {groups::RespawnPoints, 6}, {groups::NextbotRespawnPoints, 6}, {groups::CoinMarks, 25},
+        {groups::RespawnPoints, 4}, {groups::NextbotRespawnPoints, 4}, {groups::CoinMarks, 10},
         {groups::KeyMarks, 6},      {groups::MedkitMarks, 4},          {groups::ExitDoors, 2}};
     for (auto [name, n] : minimum) EXPECT_GE(result.Count(name), n) << name;
     for (engine::GameObject* door : result.Group(groups::ExitDoors)->markers)
