@@ -1,7 +1,5 @@
 #include "game/frontend/GameMenu.h"
 
-#include <SDL.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -31,7 +29,7 @@ void GameMenu::Start() {
 void GameMenu::Update() {
     engine::Input* input = world().TryService<engine::Input>();
     if (!input) return;
-    if (!input->GetKeyDown(SDL_SCANCODE_ESCAPE) && !input->GetKeyDown(SDL_SCANCODE_AC_BACK)) return;
+    if (!input->GetKeyDown(engine::Key::Escape)) return;
     // Escape in a text field ends the typing, not the game.
     if (auto* ui = world().TryService<engine::UiSystem>(); ui && ui->focusedField()) return;
     ToggleSettings();

@@ -1,5 +1,5 @@
 #pragma once
-// The in-game menu of a map scene: its button (and, on the desktop, the Escape or back key)
+// The in-game menu of a map scene: its button (and, on the desktop, the Escape key)
 // opens and closes the settings panel. While the panel is open the touch joystick is gone
 // and the timer stands still; offline the nextbots pause and the player is frozen too. Every
 // opening and closing plays the click sound.

@@ -2,8 +2,6 @@
 // scene, built as the game binary builds it.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <string>
 
 #include "engine/core/Layers.h"
@@ -103,9 +101,9 @@ TEST(InGameMenu, TheEscapeKeyOpensAndClosesTheMenu) {
     ASSERT_TRUE(g.ok);
     auto& input = g.world.Service<engine::Input>();
     for (bool open : {true, false}) {
-        input.InjectKey(SDL_SCANCODE_ESCAPE, true);
+        input.InjectKey(engine::Key::Escape, true);
         g.world.RunFrames(2);  // a release injected in the next gap would keep the press for a frame
-        input.InjectKey(SDL_SCANCODE_ESCAPE, false);
+        input.InjectKey(engine::Key::Escape, false);
         g.world.RunFrames(1);
         EXPECT_EQ(g.Panel()->activeSelf(), open);
         EXPECT_EQ(game::GameMenu::instance()->settings, open);
