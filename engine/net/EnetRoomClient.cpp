@@ -114,6 +114,7 @@ void EnetRoomClient::OnLinkLost() {
     nextAttempt = Now() + delay;
     delay = std::min(delay * 2, options.maxReconnectDelay);
     bool wasInRoom = inRoom || joining;
+    asking = false;
     ResetRoom();
     if (wasWelcomed) {
         log.Warning("Room client: connection to the server lost");
@@ -194,7 +195,7 @@ void EnetRoomClient::VanishForTest() {
     enet_host_destroy(host);
     host = nullptr;
     peer = nullptr;
-    linked = welcomed = false;
+    linked = welcomed = asking = false;
     ResetRoom();
 }
 
@@ -212,14 +213,16 @@ void EnetRoomClient::RefreshRoomList() {
 }
 
 bool EnetRoomClient::CreateRoom(const std::string& fullName, std::uint16_t pin, int maxUsers) {
-    if (!welcomed || inRoom || joining || !IsValidName(fullName, kMaxRoomNameBytes)) return false;
-    return Send(net::CreateRoom{fullName, pin, options.userName,
-                                static_cast<std::uint16_t>(std::clamp(maxUsers, 0, 65535))});
+    if (!welcomed || inRoom || joining || asking || !IsValidName(fullName, kMaxRoomNameBytes)) return false;
+    asking = Send(net::CreateRoom{fullName, pin, options.userName,
+                                  static_cast<std::uint16_t>(std::clamp(maxUsers, 0, 65535))});
+    return asking;
 }
 
 bool EnetRoomClient::JoinRoom(const std::string& fullName, std::uint16_t pin) {
-    if (!welcomed || inRoom || joining || !IsValidName(fullName, kMaxRoomNameBytes)) return false;
-    return Send(net::JoinRoom{fullName, pin, options.userName});
+    if (!welcomed || inRoom || joining || asking || !IsValidName(fullName, kMaxRoomNameBytes)) return false;
+    asking = Send(net::JoinRoom{fullName, pin, options.userName});
+    return asking;
 }
 
 void EnetRoomClient::LeaveRoom() {
@@ -304,6 +307,7 @@ void EnetRoomClient::Handle(const Message& m) {
         onConnected.Invoke();
     } else if (const auto* r = std::get_if<Refused>(&m)) {
         if (IsBlocking(r->request)) code = r->code;
+        if (r->request == KindOf(net::CreateRoom{}) || r->request == KindOf(net::JoinRoom{})) asking = false;
         log.Info(std::string("Room client: ") + KindName(r->request) + " refused: " + RoomCodeName(r->code));
         onRefused.Invoke(r->request, r->code);
     } else if (const auto* list = std::get_if<RoomList>(&m)) {
@@ -311,6 +315,7 @@ void EnetRoomClient::Handle(const Message& m) {
         for (const RoomListEntry& e : list->rooms) roomList.push_back({e.name, e.users});
     } else if (const auto* j = std::get_if<RoomJoined>(&m)) {
         ResetRoom();
+        asking = false;
         joining = true;
         room = j->room;
         myId = j->yourId;

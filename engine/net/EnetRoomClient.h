@@ -134,6 +134,7 @@ private:
     std::vector<RoomInfo> roomList;
     net::RoomCode code = net::RoomCode::Ok;
 
+    bool asking = false;   // a create or join is on its way: a second one waits for the answer
     bool joining = false;  // a RoomJoined came, RoomReady not yet
     bool inRoom = false;
     std::string room;

@@ -91,7 +91,10 @@ TEST(RoomServer, CreateAndJoinMatchRoomNamesAcrossLetterCase) {
     ASSERT_NE(a->userName(), b->userName()) << "the server hands out unique names";
 
     ASSERT_TRUE(a->CreateRoom("Map1_Room1", 48213));
+    EXPECT_FALSE(a->CreateRoom("Map1_Room1", 48213)) << "one request at a time";
+    EXPECT_FALSE(a->JoinRoom("Map1_Room1", 48213));
     ASSERT_TRUE(PumpUntil(all, [&] { return a->InRoom(); }));
+    EXPECT_EQ(a->lastCode(), RoomCode::Ok);
     EXPECT_EQ(a.events.back(), "joined Map1_Room1 as " + a->userName());
 
     b->RefreshRoomList();
