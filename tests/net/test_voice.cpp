@@ -5,7 +5,9 @@
 #include <array>
 #include <cmath>
 
+#include "engine/audio/Microphone.h"
 #include "engine/net/Voice.h"
+#include "engine/net/voice/MicrophoneVoiceSource.h"
 #include "tests/net/RoomTestServer.h"
 
 using namespace engine;
@@ -104,4 +106,34 @@ TEST(Voice, LostFramesAreConcealedAndLateOnesDropped) {
     PumpFor(all, 0.05);
     EXPECT_EQ(vb.framesReceived(a->userName()), 4) << "the late frame 1 is dropped";
     EXPECT_EQ(played, 6) << "four frames and two concealed";
+}
+
+TEST(Voice, TheMicrophoneGivesEveryCapturedFrameOnce) {
+    World world(nbtest::QuietOptions());
+    Microphone& mic = world.Service<Microphone>();
+    mic.AddScriptedDevice("test mic");
+    MicrophoneVoiceSource source(mic, "test mic");
+    ASSERT_TRUE(source.Start());
+    std::array<float, kVoiceFrameSamples> frame;
+    EXPECT_FALSE(source.NextFrame(frame)) << "nothing captured yet";
+
+    std::vector<float> heard(kVoiceFrameSamples * 2 + 100);
+    for (std::size_t i = 0; i < heard.size(); ++i) heard[i] = static_cast<float>(i % 7) / 10;
+    mic.Feed("test mic", heard.data(), static_cast<int>(heard.size()));
+    ASSERT_TRUE(source.NextFrame(frame));
+    EXPECT_FLOAT_EQ(frame[8], heard[8]);
+    ASSERT_TRUE(source.NextFrame(frame));
+    EXPECT_FLOAT_EQ(frame[0], heard[kVoiceFrameSamples]);
+    EXPECT_FALSE(source.NextFrame(frame)) << "100 samples are not a frame";
+
+    // Far behind: only the newest frame goes out.
+    std::vector<float> burst(kVoiceSampleRate * 3 / 4, 0.5f);
+    burst.back() = 0.25f;
+    mic.Feed("test mic", burst.data(), static_cast<int>(burst.size()));
+    ASSERT_TRUE(source.NextFrame(frame));
+    EXPECT_FLOAT_EQ(frame[kVoiceFrameSamples - 1], 0.25f);
+    EXPECT_FALSE(source.NextFrame(frame));
+
+    source.Stop();
+    EXPECT_FALSE(mic.IsRecording("test mic"));
 }
