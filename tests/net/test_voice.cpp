@@ -5,9 +5,11 @@
 #include <array>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/Microphone.h"
 #include "engine/net/Voice.h"
 #include "engine/net/voice/MicrophoneVoiceSource.h"
+#include "engine/net/voice/VoicePlayback.h"
 #include "tests/net/RoomTestServer.h"
 
 using namespace engine;
@@ -136,4 +138,47 @@ TEST(Voice, TheMicrophoneGivesEveryCapturedFrameOnce) {
 
     source.Stop();
     EXPECT_FALSE(mic.IsRecording("test mic"));
+}
+
+TEST(Voice, PlaybackBuffersAheadSilencesWhatPlayedAndStopsWhenQuiet) {
+    World world(nbtest::QuietOptions());
+    WorldScope scope(world);
+    auto* source = world.CreateGameObject("Voice")->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    VoicePlayback playback(*source);
+    std::vector<float> frame(kVoiceFrameSamples, 0.5f);
+
+    playback.Push(frame);
+    playback.Push(frame);
+    EXPECT_FALSE(source->isPlaying()) << "60 ms are buffered first";
+    playback.Push(frame);
+    ASSERT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->clip, playback.ring());
+    EXPECT_TRUE(source->loop);
+
+    world.Frame(0.02f);
+    playback.Update(0.02f);
+    // What played is silent now; what waits still sounds.
+    std::span<const float> ring = playback.ring()->data();
+    int head = static_cast<int>(source->time() * kVoiceSampleRate);
+    ASSERT_GT(head, 100);
+    EXPECT_EQ(ring[static_cast<std::size_t>(head - 100)], 0.0f);
+    EXPECT_EQ(ring[static_cast<std::size_t>(3 * kVoiceFrameSamples - 10)], 0.5f);
+
+    // A frame after a gap goes ahead of the play head, not behind it.
+    for (int i = 0; i < 7; ++i) {
+        world.Frame(0.02f);
+        playback.Update(0.02f);
+    }
+    std::vector<float> late(kVoiceFrameSamples, 0.25f);
+    playback.Push(late);
+    head = static_cast<int>(source->time() * kVoiceSampleRate);
+    EXPECT_EQ(ring[static_cast<std::size_t>(head + 3 * kVoiceFrameSamples + 10)], 0.25f);
+
+    for (int i = 0; i < 30; ++i) {
+        world.Frame(0.02f);
+        playback.Update(0.02f);
+    }
+    EXPECT_FALSE(source->isPlaying()) << "stopped after half a second of quiet";
+    EXPECT_FALSE(playback.playing());
 }
