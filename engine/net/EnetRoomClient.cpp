@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/net/SyncComponent.h"
 
@@ -159,6 +160,25 @@ void EnetRoomClient::SendRawForTest(std::span<const std::uint8_t> bytes, std::ui
     if (!peer || !linked) return;
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
     if (enet_peer_send(peer, channel, packet) != 0) enet_packet_destroy(packet);
+}
+
+bool ParseServerAddress(std::string_view text, RoomClientOptions& options) {
+    if (text.empty()) return true;
+    std::string_view host = text;
+    std::uint16_t port = options.port;
+    if (auto colon = text.rfind(':'); colon != std::string_view::npos) {
+        host = text.substr(0, colon);
+        std::string_view digits = text.substr(colon + 1);
+        unsigned value = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (ec != std::errc() || end != digits.data() + digits.size() || value == 0 || value > 65535)
+            return false;
+        port = static_cast<std::uint16_t>(value);
+    }
+    if (host.empty()) return false;
+    options.host = std::string(host);
+    options.port = port;
+    return true;
 }
 
 EnetRoomClient& InstallRoomClient(World& world, RoomClientOptions options) {
