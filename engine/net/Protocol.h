@@ -1,5 +1,5 @@
 #pragma once
-// The room protocol between the game's room client and nextbots-server: every message, its
+// The room protocol between the game's room client and the room server: every message, its
 // limits, and one encoder and one decoder shared by both sides.
 //
 // A message is a kind byte followed by its fields, little-endian: integers as they are,
