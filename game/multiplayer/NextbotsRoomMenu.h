@@ -25,8 +25,8 @@ class World;
 
 namespace game {
 
-class NextbotsRoomMenu : public engine::SceneSingleton<NextbotsRoomMenu>,
-                         public engine::Component,
+class NextbotsRoomMenu : public engine::Component,
+                         public engine::SceneSingleton<NextbotsRoomMenu>,
                          public IRoomSession {
 public:
     NB_TYPENAME(NextbotsRoomMenu)

@@ -27,7 +27,7 @@ namespace game {
 class Nextbot;
 class PlayerController;
 
-class NextbotsController : public engine::SceneSingleton<NextbotsController>, public engine::SyncComponent {
+class NextbotsController : public engine::SyncComponent, public engine::SceneSingleton<NextbotsController> {
 public:
     NB_TYPENAME(NextbotsController)
     NB_METHODS(NextbotsController, engine::SyncComponent, {"LoadAll", &NextbotsController::LoadAll},

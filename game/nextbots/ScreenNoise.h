@@ -17,8 +17,8 @@ class Texture;
 
 namespace game {
 
-class ScreenNoise : public engine::SceneSingleton<ScreenNoise>,
-                    public engine::Component,
+class ScreenNoise : public engine::Component,
+                    public engine::SceneSingleton<ScreenNoise>,
                     public IScreenNoise {
 public:
     NB_TYPENAME(ScreenNoise)

@@ -27,8 +27,8 @@ namespace game {
 
 class IJoystickContrillable;
 
-class JoystickController : public engine::SceneSingleton<JoystickController>,
-                           public engine::Component,
+class JoystickController : public engine::Component,
+                           public engine::SceneSingleton<JoystickController>,
                            public engine::IBeginDragHandler,
                            public engine::IDragHandler,
                            public engine::IEndDragHandler {

@@ -47,8 +47,8 @@ using OnPlayerAction = engine::Event<>;
 using OnPlayerActionBool = engine::Event<bool>;
 using OnPlayerActionInt = engine::Event<int>;
 
-class Player : public engine::SceneSingleton<Player>,
-               public engine::Component,
+class Player : public engine::Component,
+               public engine::SceneSingleton<Player>,
                public IJoystickContrillable,
                public IPlayer {
 public:

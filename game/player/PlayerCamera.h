@@ -22,8 +22,8 @@ namespace game {
 
 class PlayerCameraTransform;
 
-class PlayerCamera : public engine::SceneSingleton<PlayerCamera>,
-                     public engine::Component,
+class PlayerCamera : public engine::Component,
+                     public engine::SceneSingleton<PlayerCamera>,
                      public engine::IDragHandler {
 public:
     NB_TYPENAME(PlayerCamera)

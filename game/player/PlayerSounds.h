@@ -40,7 +40,7 @@ struct PlayerSoundsAttributes {
     AudioClips sound;
 };
 
-class PlayerSounds : public engine::SceneSingleton<PlayerSounds>, public engine::Component {
+class PlayerSounds : public engine::Component, public engine::SceneSingleton<PlayerSounds> {
 public:
     NB_TYPENAME(PlayerSounds)
 

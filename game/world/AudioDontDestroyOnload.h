@@ -8,8 +8,8 @@
 
 namespace game {
 
-class AudioDontDestroyOnload : public engine::SceneSingleton<AudioDontDestroyOnload>,
-                               public engine::Component {
+class AudioDontDestroyOnload : public engine::Component,
+                               public engine::SceneSingleton<AudioDontDestroyOnload> {
 public:
     NB_TYPENAME(AudioDontDestroyOnload)
     NB_METHODS(AudioDontDestroyOnload, engine::Component, {"PlayAudio", &AudioDontDestroyOnload::PlayAudio})

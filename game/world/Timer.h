@@ -18,7 +18,7 @@ class Text;
 
 namespace game {
 
-class Timer : public engine::SceneSingleton<Timer>, public engine::SyncComponent, public IGameClock {
+class Timer : public engine::SyncComponent, public engine::SceneSingleton<Timer>, public IGameClock {
 public:
     NB_TYPENAME(Timer)
 

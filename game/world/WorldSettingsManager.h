@@ -17,8 +17,8 @@ namespace game {
 
 class ItemsController;
 
-class WorldSettingsManager : public engine::SceneSingleton<WorldSettingsManager>,
-                             public engine::SyncComponent,
+class WorldSettingsManager : public engine::SyncComponent,
+                             public engine::SceneSingleton<WorldSettingsManager>,
                              public IGameRules {
 public:
     NB_TYPENAME(WorldSettingsManager)
