@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "game/common/Content.h"
 #include "game/player/JoystickController.h"
 #include "game/player/Player.h"
@@ -62,20 +63,17 @@ std::shared_ptr<engine::Texture> MakeVignette() {
     return engine::Texture::FromPixels(n, n, std::move(px));
 }
 
+// The player's screen is built with the engine's UI builders; this adds the pictures of the
+// game's content and the controls' own look.
 struct Ui {
     engine::World& world;
 
     GameObject* Node(GameObject& parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax,
                      Vector2 pivot, Vector2 pos, Vector2 size) {
-        GameObject* go = world.CreateGameObject(name, &parent.transform());
-        go->SetLayer(engine::Layers::UI);
-        auto* r = go->AddComponent<engine::RectTransform>();
-        r->anchorMin = anchorMin;
-        r->anchorMax = anchorMax;
-        r->pivot = pivot;
-        r->anchoredPosition = pos;
-        r->sizeDelta = size;
-        return go;
+        engine::RectTransform* r = engine::ui::CreateRect(parent, name);
+        engine::ui::Place(*r, anchorMin, anchorMax, pos, size, pivot);
+        r->gameObject().SetLayer(engine::Layers::UI);
+        return &r->gameObject();
     }
     GameObject* Stretch(GameObject& parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax) {
         return Node(parent, name, anchorMin, anchorMax, {0.5f, 0.5f}, {0, 0}, {0, 0});
