@@ -1,13 +1,12 @@
 #include "engine/audio/AudioSystem.h"
 
-#include <AL/al.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/audio/AlDevice.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioSpatial.h"
@@ -36,7 +35,7 @@ bool HeadlessForced() {
 float ClampPitch(float pitch) {
     return std::min(std::fabs(pitch), 3.0f);
 }
-// AL refuses an offset at or past the end of the buffer: stay on the last frame.
+// A device refuses an offset at or past the end of the buffer: stay on the last frame.
 float DeviceOffset(const AudioVoice& voice) {
     const double last = voice.clip->length() - 1.0 / voice.clip->frequency();
     return static_cast<float>(std::clamp(voice.time, 0.0, std::max(last, 0.0)));
@@ -70,6 +69,7 @@ void AudioSystem::Init(AudioBackend wanted) {
     } else {
         world.log().Info("audio: headless, running silent");
     }
+    if (!device) device = std::make_shared<audio::SilentDevice>();
     lateFrameLink = world.onLateFrame.Subscribe([this] { Update(world.time().unscaledDeltaTime); });
 }
 
@@ -84,7 +84,7 @@ AudioSystem::~AudioSystem() {
     }
     sources.clear();
     if (device)
-        for (unsigned id : freeAlSources) device->DeleteSource(id);
+        for (unsigned id : freeAlSources) device->DeleteVoice(id);
     freeAlSources.clear();
     device.reset();
 }
@@ -129,17 +129,12 @@ unsigned AudioSystem::AcquireAlSource() {
         freeAlSources.pop_back();
         return id;
     }
-    return device->NewSource();
+    return device->NewVoice();
 }
 
 void AudioSystem::ReleaseAlSource(unsigned id) {
     if (!device || !id) return;
-    device->MakeCurrent();
-    alSourceStop(id);
-    alSourcei(id, AL_BUFFER, 0);
-    alSourcei(id, AL_LOOPING, AL_FALSE);
-    alSourcef(id, AL_SEC_OFFSET, 0.0f);
-    device->SetDirectLowpass(id, 1.0f);
+    device->ResetVoice(id);
     freeAlSources.push_back(id);
 }
 
@@ -170,16 +165,15 @@ void AudioSystem::Start(AudioSource& source, AudioVoice& voice, std::shared_ptr<
             }
         }
         if (voice.alSource) {
-            device->MakeCurrent();
-            alSourcei(voice.alSource, AL_BUFFER, static_cast<ALint>(voice.buffer->id));
-            alSourcef(voice.alSource, AL_SEC_OFFSET, DeviceOffset(voice));
+            device->SetBuffer(voice.alSource, *voice.buffer);
+            device->SetOffset(voice.alSource, DeviceOffset(voice));
         }
     }
     ReadListener();
     Shape(source, voice);
     Push(source, voice, looping);
     // Left unplayed at its end, the device voice reads as finished on the next update.
-    if (voice.alSource && voice.time < length) alSourcePlay(voice.alSource);
+    if (voice.alSource && voice.time < length) device->Play(voice.alSource);
 }
 
 void AudioSystem::StopVoice(AudioVoice& voice) {
@@ -198,31 +192,24 @@ void AudioSystem::SetPaused(AudioVoice& voice, bool paused) {
     voice.time = VoiceTime(voice);
     voice.paused = paused;
     if (!voice.alSource) return;
-    device->MakeCurrent();
     if (paused)
-        alSourcePause(voice.alSource);
+        device->Pause(voice.alSource);
     else
-        alSourcePlay(voice.alSource);
+        device->Play(voice.alSource);
 }
 
 void AudioSystem::Seek(AudioVoice& voice, double seconds) {
     if (!voice.playing || !voice.clip) return;
     voice.time = std::clamp(seconds, 0.0, static_cast<double>(voice.clip->length()));
     if (!voice.alSource) return;
-    device->MakeCurrent();
-    alSourcef(voice.alSource, AL_SEC_OFFSET, DeviceOffset(voice));
+    device->SetOffset(voice.alSource, DeviceOffset(voice));
 }
 
 double AudioSystem::VoiceTime(const AudioVoice& voice) const {
     if (!voice.playing) return 0.0;
     if (!voice.alSource) return voice.time;
-    device->MakeCurrent();
-    ALint state = AL_STOPPED;
-    alGetSourcei(voice.alSource, AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING && state != AL_PAUSED) return voice.time;
-    float t = 0;
-    alGetSourcef(voice.alSource, AL_SEC_OFFSET, &t);
-    return t;
+    if (device->State(voice.alSource) == audio::VoiceState::Stopped) return voice.time;
+    return device->Offset(voice.alSource);
 }
 
 // ---- The frame ----
@@ -246,22 +233,18 @@ bool AudioSystem::Advance(AudioVoice& voice, bool looping, float pitch, float de
     if (voice.paused) return true;
     const double length = voice.clip->length();
     if (voice.alSource) {
-        device->MakeCurrent();
-        ALint state = AL_STOPPED;
-        alGetSourcei(voice.alSource, AL_SOURCE_STATE, &state);
-        if (state != AL_PLAYING) return false;
-        float t = 0;
-        alGetSourcef(voice.alSource, AL_SEC_OFFSET, &t);
+        if (device->State(voice.alSource) != audio::VoiceState::Playing) return false;
+        const float t = device->Offset(voice.alSource);
         voice.time = t;
         if (voice.clipVersion != voice.clip->version()) {
             // New samples (a recording ring, a rebuilt tone): play on from the same place.
             voice.clipVersion = voice.clip->version();
             if (auto fresh = voice.clip->DeviceBuffer(device, voice.monoCopy)) {
-                alSourceStop(voice.alSource);
-                alSourcei(voice.alSource, AL_BUFFER, static_cast<ALint>(fresh->id));
+                device->Stop(voice.alSource);
+                device->SetBuffer(voice.alSource, *fresh);
                 voice.buffer = std::move(fresh);
-                alSourcef(voice.alSource, AL_SEC_OFFSET, t);
-                alSourcePlay(voice.alSource);
+                device->SetOffset(voice.alSource, t);
+                device->Play(voice.alSource);
             }
         }
         return true;
@@ -293,16 +276,13 @@ void AudioSystem::Shape(const AudioSource& source, AudioVoice& voice) {
 
 void AudioSystem::Push(const AudioSource& source, AudioVoice& voice, bool looping) {
     if (!voice.alSource) return;
-    device->MakeCurrent();
     const bool silent = source.mute || voice.priorityMuted;
-    alSourcef(voice.alSource, AL_GAIN, silent ? 0.0f : voice.gain);
-    alSourcef(voice.alSource, AL_PITCH, ClampPitch(source.pitch));
-    alSourcefv(voice.alSource, AL_POSITION, voice.alPosition);
-    alSourcei(voice.alSource, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
-    if (device->hasEfx()) {
-        device->SetDirectLowpass(
-            voice.alSource,
-            voice.lowpassCutoff > 0 ? AudioLowPassFilter::HighFrequencyGain(voice.lowpassCutoff) : 1.0f);
+    device->SetParams(voice.alSource, silent ? 0.0f : voice.gain, ClampPitch(source.pitch), voice.alPosition,
+                      looping);
+    if (device->hasLowpass()) {
+        device->SetLowpass(voice.alSource, voice.lowpassCutoff > 0
+                                               ? AudioLowPassFilter::HighFrequencyGain(voice.lowpassCutoff)
+                                               : 1.0f);
     } else if (voice.lowpassCutoff > 0 && !efxMissingLogged) {
         efxMissingLogged = true;
         world.log().Info("audio: the sound device has no EFX, low-pass filters play unfiltered");

@@ -28,7 +28,7 @@ namespace engine {
 class World;
 class AudioListener;
 namespace audio {
-class AlDevice;
+class AudioDevice;
 }
 
 enum class AudioBackend { Real, Loopback, Headless };
@@ -107,7 +107,7 @@ private:
     World& world;
     Connection lateFrameLink;
     AudioBackend active = AudioBackend::Headless;
-    std::shared_ptr<audio::AlDevice> device;
+    std::shared_ptr<audio::AudioDevice> device;  // the silent one when no sound plays
     std::vector<AudioSource*> sources;
     std::vector<Ref<AudioListener>> listeners;
     std::vector<unsigned> freeAlSources;
