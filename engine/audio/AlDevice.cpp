@@ -156,6 +156,14 @@ struct AlBuffer final : DeviceBuffer {
 
 }  // namespace
 
+std::shared_ptr<AudioDevice> OpenPlaybackDevice(std::string& error) {
+    return AlDevice::OpenPlayback(error);
+}
+
+std::shared_ptr<AudioDevice> OpenLoopbackDevice(int frequency, std::string& error) {
+    return AlDevice::OpenLoopback(frequency, error);
+}
+
 unsigned AlDevice::NewVoice() {
     MakeCurrent();
     alGetError();

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace engine::audio {
 
@@ -56,6 +57,12 @@ public:
     // A gainHf of 1 or more removes any filter.
     virtual void SetLowpass(unsigned voice, float gainHf) = 0;
 };
+
+// The backend a program links: OpenAL (nb_audio, through nb_audio_openal) or none
+// (nb_audio_silent, where both give nullptr). nullptr, with `error` set, when no device opens.
+std::shared_ptr<AudioDevice> OpenPlaybackDevice(std::string& error);
+// A device that mixes into memory on request (Render), stereo float at `frequency`.
+std::shared_ptr<AudioDevice> OpenLoopbackDevice(int frequency, std::string& error);
 
 // The silent backend: no voices and no buffers.
 class SilentDevice final : public AudioDevice {

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/audio/AlDevice.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioLowPassFilter.h"
@@ -55,13 +54,13 @@ void AudioSystem::Init(AudioBackend wanted) {
     if (wanted == AudioBackend::Real && HeadlessForced()) {
         world.log().Info("audio: NB_HEADLESS_AUDIO is set, running silent");
     } else if (wanted == AudioBackend::Real) {
-        device = audio::AlDevice::OpenPlayback(error);
+        device = audio::OpenPlaybackDevice(error);
         if (device)
             active = AudioBackend::Real;
         else
             world.log().Warning("audio: no sound device, running silent (" + error + ")");
     } else if (wanted == AudioBackend::Loopback) {
-        device = audio::AlDevice::OpenLoopback(kLoopbackFrequency, error);
+        device = audio::OpenLoopbackDevice(kLoopbackFrequency, error);
         if (device)
             active = AudioBackend::Loopback;
         else
