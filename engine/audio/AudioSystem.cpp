@@ -83,8 +83,8 @@ AudioSystem::~AudioSystem() {
     }
     sources.clear();
     if (device)
-        for (unsigned id : freeAlSources) device->DeleteVoice(id);
-    freeAlSources.clear();
+        for (unsigned id : freeVoices) device->DeleteVoice(id);
+    freeVoices.clear();
     device.reset();
 }
 
@@ -121,20 +121,20 @@ void AudioSystem::RegisterListener(AudioListener* listener) {
 
 // ---- Device voices ----
 
-unsigned AudioSystem::AcquireAlSource() {
+unsigned AudioSystem::AcquireVoice() {
     if (!device) return 0;
-    if (!freeAlSources.empty()) {
-        unsigned id = freeAlSources.back();
-        freeAlSources.pop_back();
+    if (!freeVoices.empty()) {
+        unsigned id = freeVoices.back();
+        freeVoices.pop_back();
         return id;
     }
     return device->NewVoice();
 }
 
-void AudioSystem::ReleaseAlSource(unsigned id) {
+void AudioSystem::ReleaseVoice(unsigned id) {
     if (!device || !id) return;
     device->ResetVoice(id);
-    freeAlSources.push_back(id);
+    freeVoices.push_back(id);
 }
 
 // ---- Voice operations ----
@@ -154,30 +154,30 @@ void AudioSystem::Start(AudioSource& source, AudioVoice& voice, std::shared_ptr<
     voice.paused = false;
     voice.priorityMuted = false;
     if (device) {
-        voice.alSource = AcquireAlSource();
-        if (voice.alSource) {
+        voice.deviceVoice = AcquireVoice();
+        if (voice.deviceVoice) {
             voice.monoCopy = source.spatialBlend > 0.0f;
             voice.buffer = voice.clip->DeviceBuffer(device, voice.monoCopy);
             if (!voice.buffer) {
-                ReleaseAlSource(voice.alSource);
-                voice.alSource = 0;  // the clip runs on the clock instead
+                ReleaseVoice(voice.deviceVoice);
+                voice.deviceVoice = 0;  // the clip runs on the clock instead
             }
         }
-        if (voice.alSource) {
-            device->SetBuffer(voice.alSource, *voice.buffer);
-            device->SetOffset(voice.alSource, DeviceOffset(voice));
+        if (voice.deviceVoice) {
+            device->SetBuffer(voice.deviceVoice, *voice.buffer);
+            device->SetOffset(voice.deviceVoice, DeviceOffset(voice));
         }
     }
     ReadListener();
     Shape(source, voice);
     Push(source, voice, looping);
     // Left unplayed at its end, the device voice reads as finished on the next update.
-    if (voice.alSource && voice.time < length) device->Play(voice.alSource);
+    if (voice.deviceVoice && voice.time < length) device->Play(voice.deviceVoice);
 }
 
 void AudioSystem::StopVoice(AudioVoice& voice) {
-    if (voice.alSource) ReleaseAlSource(voice.alSource);
-    voice.alSource = 0;
+    if (voice.deviceVoice) ReleaseVoice(voice.deviceVoice);
+    voice.deviceVoice = 0;
     voice.buffer.reset();
     voice.clip.reset();
     voice.playing = false;
@@ -190,25 +190,25 @@ void AudioSystem::SetPaused(AudioVoice& voice, bool paused) {
     if (!voice.playing || voice.paused == paused) return;
     voice.time = VoiceTime(voice);
     voice.paused = paused;
-    if (!voice.alSource) return;
+    if (!voice.deviceVoice) return;
     if (paused)
-        device->Pause(voice.alSource);
+        device->Pause(voice.deviceVoice);
     else
-        device->Play(voice.alSource);
+        device->Play(voice.deviceVoice);
 }
 
 void AudioSystem::Seek(AudioVoice& voice, double seconds) {
     if (!voice.playing || !voice.clip) return;
     voice.time = std::clamp(seconds, 0.0, static_cast<double>(voice.clip->length()));
-    if (!voice.alSource) return;
-    device->SetOffset(voice.alSource, DeviceOffset(voice));
+    if (!voice.deviceVoice) return;
+    device->SetOffset(voice.deviceVoice, DeviceOffset(voice));
 }
 
 double AudioSystem::VoiceTime(const AudioVoice& voice) const {
     if (!voice.playing) return 0.0;
-    if (!voice.alSource) return voice.time;
-    if (device->State(voice.alSource) == audio::VoiceState::Stopped) return voice.time;
-    return device->Offset(voice.alSource);
+    if (!voice.deviceVoice) return voice.time;
+    if (device->State(voice.deviceVoice) == audio::VoiceState::Stopped) return voice.time;
+    return device->Offset(voice.deviceVoice);
 }
 
 // ---- The frame ----
@@ -231,19 +231,19 @@ bool AudioSystem::Advance(AudioVoice& voice, bool looping, float pitch, float de
     if (!voice.playing || !voice.clip) return false;
     if (voice.paused) return true;
     const double length = voice.clip->length();
-    if (voice.alSource) {
-        if (device->State(voice.alSource) != audio::VoiceState::Playing) return false;
-        const float t = device->Offset(voice.alSource);
+    if (voice.deviceVoice) {
+        if (device->State(voice.deviceVoice) != audio::VoiceState::Playing) return false;
+        const float t = device->Offset(voice.deviceVoice);
         voice.time = t;
         if (voice.clipVersion != voice.clip->version()) {
             // New samples (a recording ring, a rebuilt tone): play on from the same place.
             voice.clipVersion = voice.clip->version();
             if (auto fresh = voice.clip->DeviceBuffer(device, voice.monoCopy)) {
-                device->Stop(voice.alSource);
-                device->SetBuffer(voice.alSource, *fresh);
+                device->Stop(voice.deviceVoice);
+                device->SetBuffer(voice.deviceVoice, *fresh);
                 voice.buffer = std::move(fresh);
-                device->SetOffset(voice.alSource, t);
-                device->Play(voice.alSource);
+                device->SetOffset(voice.deviceVoice, t);
+                device->Play(voice.deviceVoice);
             }
         }
         return true;
@@ -264,9 +264,9 @@ void AudioSystem::Shape(const AudioSource& source, AudioVoice& voice) {
     voice.gain = Mathf::Clamp01(source.volume) * std::max(voice.volumeScale, 0.0f) * place.attenuation *
                  std::max(masterVolume, 0.0f);
     voice.pan = place.pan;
-    voice.alPosition[0] = place.alPosition.x;
-    voice.alPosition[1] = place.alPosition.y;
-    voice.alPosition[2] = place.alPosition.z;
+    voice.devicePosition[0] = place.alPosition.x;
+    voice.devicePosition[1] = place.alPosition.y;
+    voice.devicePosition[2] = place.alPosition.z;
     const auto* filter = source.GetComponent<AudioLowPassFilter>();
     voice.lowpassCutoff = filter && filter->isActiveAndEnabled()
                               ? Mathf::Clamp(filter->cutoffFrequency, 10.0f, 22000.0f)
@@ -274,14 +274,14 @@ void AudioSystem::Shape(const AudioSource& source, AudioVoice& voice) {
 }
 
 void AudioSystem::Push(const AudioSource& source, AudioVoice& voice, bool looping) {
-    if (!voice.alSource) return;
+    if (!voice.deviceVoice) return;
     const bool silent = source.mute || voice.priorityMuted;
-    device->SetParams(voice.alSource, silent ? 0.0f : voice.gain, ClampPitch(source.pitch), voice.alPosition,
-                      looping);
+    device->SetParams(voice.deviceVoice, silent ? 0.0f : voice.gain, ClampPitch(source.pitch),
+                      voice.devicePosition, looping);
     if (device->hasLowpass()) {
-        device->SetLowpass(voice.alSource, voice.lowpassCutoff > 0
-                                               ? AudioLowPassFilter::HighFrequencyGain(voice.lowpassCutoff)
-                                               : 1.0f);
+        device->SetLowpass(voice.deviceVoice, voice.lowpassCutoff > 0
+                                                  ? AudioLowPassFilter::HighFrequencyGain(voice.lowpassCutoff)
+                                                  : 1.0f);
     } else if (voice.lowpassCutoff > 0 && !efxMissingLogged) {
         efxMissingLogged = true;
         world.log().Info("audio: the sound device has no EFX, low-pass filters play unfiltered");
