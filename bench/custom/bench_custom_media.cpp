@@ -71,6 +71,7 @@ void BM_LargePictureLoad(benchmark::State& state) {
         longest += worst;
     }
     state.counters["stall_per_decode"] = longest / decode;
+    std::filesystem::remove(file);
 }
 BENCHMARK(BM_LargePictureLoad)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(3);
 
