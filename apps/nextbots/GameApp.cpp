@@ -65,14 +65,16 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
 
     // A preferences path that is not a file we may replace stops the game before it starts,
     // so nothing at that path is ever written over.
+    engine::WorldOptions wo;
+    wo.appFolder = "nextbots";
     std::string prefsError;
-    const std::string prefsPath = o.prefsPath.empty() ? engine::Prefs::DefaultPath() : o.prefsPath;
+    const std::string prefsPath =
+        o.prefsPath.empty() ? engine::Prefs::DefaultPath(wo.appFolder) : o.prefsPath;
     if (!engine::Prefs::CheckPath(prefsPath, o.prefsPath.empty(), prefsError)) {
         std::cerr << "nextbots: " << prefsError << "\n";
         return 2;
     }
 
-    engine::WorldOptions wo;
     wo.seed = o.seedGiven
                   ? o.seed
                   : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -89,6 +91,7 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
 
     engine::Display& display = world.Service<engine::Display>();
     engine::DisplayOptions dopts;
+    dopts.title = "Nextbots";
     dopts.width = o.width;
     dopts.height = o.height;
     dopts.fullscreen = o.fullscreen;
