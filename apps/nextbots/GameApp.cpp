@@ -29,15 +29,6 @@ std::string ContentRoot() {
     return NB_CONTENT_DIR;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
-
 }  // namespace
 
 int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
@@ -50,14 +41,13 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
     // The script is checked before anything starts, so a bad one costs nothing.
     std::vector<engine::ScriptCommand> script;
     if (!o.scriptPath.empty()) {
-        std::string source;
-        if (!ReadFile(o.scriptPath, source)) {
-            std::cerr << "nextbots: cannot read script " << o.scriptPath << "\n";
-            return 2;
-        }
-        engine::ScriptParseResult parsed = engine::ParseScript(source);
+        engine::ScriptParseResult parsed = engine::LoadScriptFile(o.scriptPath);
         if (!parsed.ok()) {
-            std::cerr << "nextbots: script " << o.scriptPath << " " << parsed.error << "\n";
+            // A file that cannot be read says so with its name; a bad line names the script.
+            if (parsed.error.rfind("line ", 0) == 0)
+                std::cerr << "nextbots: script " << o.scriptPath << " " << parsed.error << "\n";
+            else
+                std::cerr << "nextbots: script " << parsed.error << "\n";
             return 2;
         }
         script = std::move(parsed.commands);
