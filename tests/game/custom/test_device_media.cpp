@@ -202,6 +202,11 @@ TEST(DeviceMedia, LargePicturesAreScaledToATextureSide) {
     ASSERT_TRUE(big.texture);
     EXPECT_EQ(big.texture->width(), game::kMaxTextureSide);
     EXPECT_EQ(big.texture->height(), game::kMaxTextureSide / 2);
+    // Past the engine's usual side limit, a long thin picture still loads.
+    const Loads strip = m.Picture(WritePng(dir.File("strip.png"), 9000, 90, 0, 255, 0));
+    ASSERT_TRUE(strip.texture);
+    EXPECT_EQ(strip.texture->width(), game::kMaxTextureSide);
+    EXPECT_EQ(strip.texture->height(), 20);
 }
 
 // Files Debian's packages install, and what the system's converters make of them.
