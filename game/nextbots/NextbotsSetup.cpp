@@ -1,5 +1,4 @@
 #include "game/nextbots/NextbotsSetup.h"
-#include "game/common/MarkerGroups.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/common/Content.h"
+#include "game/common/MarkerGroups.h"
 #include "game/nextbots/Nextbot.h"
 #include "game/nextbots/NextbotContent.h"
 #include "game/nextbots/NextbotsController.h"

@@ -1,5 +1,4 @@
 #include "game/player/PlayerControllerSetup.h"
-#include "game/common/MarkerGroups.h"
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "game/common/IGameClock.h"
+#include "game/common/MarkerGroups.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerCamera.h"
 #include "game/player/PlayerController.h"

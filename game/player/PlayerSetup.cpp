@@ -1,5 +1,4 @@
 #include "game/player/PlayerSetup.h"
-#include "game/common/MarkerGroups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "game/common/Content.h"
+#include "game/common/MarkerGroups.h"
 #include "game/player/JoystickController.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerCamera.h"
@@ -63,16 +63,14 @@ std::shared_ptr<engine::Texture> MakeVignette() {
     return engine::Texture::FromPixels(n, n, std::move(px));
 }
 
-// The player's screen is built with the engine's UI builders; this adds the pictures of the
-// game's content and the controls' own look.
 struct Ui {
     engine::World& world;
 
     GameObject* Node(GameObject& parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax,
                      Vector2 pivot, Vector2 pos, Vector2 size) {
         engine::RectTransform* r = engine::ui::CreateRect(parent, name);
-        engine::ui::Place(*r, anchorMin, anchorMax, pos, size, pivot);
         r->gameObject().SetLayer(engine::Layers::UI);
+        engine::ui::Place(*r, anchorMin, anchorMax, pos, size, pivot);
         return &r->gameObject();
     }
     GameObject* Stretch(GameObject& parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax) {

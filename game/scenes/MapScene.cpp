@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuild.h"
 #include "game/common/Content.h"
 #include "game/common/MapSceneContext.h"
@@ -21,10 +22,10 @@ namespace game {
 namespace {
 
 engine::GameObject* MakeCanvas(engine::World& world) {
-    engine::GameObject& canvas = engine::ui::CreateCanvas(world, "Canvas", 0, {1280, 720})->gameObject();
-    // The in-game screen follows the screen's height, so the controls keep their size on wide screens.
-    canvas.GetComponent<engine::CanvasScaler>()->matchWidthOrHeight = 1.0f;
-    return &canvas;
+    engine::Canvas* canvas = engine::ui::CreateCanvas(world, "Canvas", 0, {1280, 720});
+    // Scaled by the screen's height alone.
+    canvas->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight = 1.0f;
+    return &canvas->gameObject();
 }
 
 void MakeSun(engine::World& world) {
