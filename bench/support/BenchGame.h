@@ -42,6 +42,8 @@ struct BenchGame {
         d.height = height;
         d.vsync = false;
         world.Service<engine::Display>().Open(d);
+        // As the game binary runs headless: no record of what a frame would draw.
+        world.Service<engine::Display>().recordHeadlessFrames = false;
         world.Service<engine::Input>();
         world.Service<engine::AudioSystem>();
         game::InstallUi(world);
