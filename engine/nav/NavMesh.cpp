@@ -75,6 +75,7 @@ bool NavMesh::Bake(const std::vector<NavBakeSource>& sources, const NavBakeSetti
     crowdSim.reset();
     navQuery = std::move(q);
     mesh.reset(built.mesh.release());
+    lastTarget = {};
     bakeSettings = s;
     stats.milliseconds = ms;
     stats.tiles = built.tileCount;
@@ -94,6 +95,7 @@ void NavMesh::Clear() {
     crowdSim.reset();
     navQuery.reset();
     mesh.reset();
+    lastTarget = {};
     stats = {};
 }
 
@@ -133,6 +135,17 @@ bool NavMesh::Snap(Vector3 point, Vector3 extents, unsigned int& ref, Vector3& o
     ref = r;
     onMesh = {out[0], out[1], out[2]};
     return true;
+}
+
+bool NavMesh::SnapTarget(Vector3 point, unsigned int& ref, Vector3& onMesh) const {
+    if (lastTarget.valid && lastTarget.point == point) {
+        ref = lastTarget.ref;
+        onMesh = lastTarget.onMesh;
+        return ref != 0;
+    }
+    const bool found = Snap(point, queryExtents(), ref, onMesh);
+    if (navQuery) lastTarget = SnapMemo{point, found ? onMesh : Vector3{}, found ? ref : 0u, true};
+    return found;
 }
 
 bool NavMesh::SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) const {
