@@ -35,8 +35,9 @@ constexpr unsigned char kFullFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTAC
 constexpr DetailSettings kDetail[3] = {
     {12.0f, 30.0f, kFullFlags, 1},
     {6.0f, 15.0f, static_cast<unsigned char>(kFullFlags & ~DT_CROWD_OPTIMIZE_TOPO), 2},
-    // No avoidance here, so the walls around are unused: a wide range keeps their refresh rare.
-    {8.0f, 15.0f, DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS, 2},
+    // Far out: no avoidance (the walls around go unused, so a middling range keeps their
+    // refresh rare) and no shortcut test along the path each step; the corridor still holds.
+    {4.0f, 15.0f, DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION, 2},
 };
 
 void ApplyDetail(dtCrowdAgentParams& params, int detail) {
