@@ -1,0 +1,34 @@
+#include "game/frontend/MenuLayout.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace game {
+
+void MenuLayout::Add(engine::RectTransform* rect, const RectPlacement& landscape,
+                     const RectPlacement& portrait) {
+    entries.push_back({engine::Ref<engine::RectTransform>(rect), landscape, portrait});
+    if (rect && appliedShape >= 0) Place(*rect, appliedShape == 1 ? portrait : landscape);
+}
+
+void MenuLayout::Place(engine::RectTransform& rect, const RectPlacement& p) {
+    rect.anchorMin = p.anchorMin;
+    rect.anchorMax = p.anchorMax;
+    rect.anchoredPosition = p.anchoredPosition;
+    rect.sizeDelta = p.sizeDelta;
+    rect.pivot = p.pivot;
+}
+
+bool MenuLayout::Apply() {
+    engine::Vector2 screen{1280, 720};
+    if (auto* ui = world().TryService<engine::UiSystem>()) screen = ui->screenSize();
+    const int shape = screen.y > screen.x ? 1 : 0;
+    if (shape == appliedShape) return shape == 1;
+    appliedShape = shape;
+    for (Entry& e : entries)
+        if (e.rect) Place(*e.rect, shape == 1 ? e.portrait : e.landscape);
+    return shape == 1;
+}
+
+}  // namespace game
