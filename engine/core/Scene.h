@@ -1,7 +1,14 @@
 #pragma once
 // Scenes registered by name with a builder. Loads apply at the end of the frame; an
 // asynchronous load reports progress over several frames before it replaces the scene.
+//
+// A scene may also have a preparation: work that needs no World (reading files, baking) and
+// so can run off the main thread. An asynchronous load runs it on a worker thread while the
+// frames go on, then builds the scene on the main thread with what it made; a plain load runs
+// both at once.
+#include <atomic>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +34,9 @@ private:
     World* world = nullptr;
 };
 
+// What a preparation reports while it runs (0 to 1), read by the main thread.
+using LoadProgress = std::atomic<float>;
+
 class AsyncOperation {
 public:
     float progress() const { return loadProgress; }
@@ -41,13 +51,22 @@ private:
     int framesLeft = 0;
 };
 
+class SceneManager;
+
 class SceneManager {
 public:
     using Builder = std::function<void(World&)>;
+    // Made on the main thread when a load starts: the work to run off it. The work must not
+    // touch any World; it returns the builder that finishes the scene on the main thread.
+    using Work = std::function<Builder(LoadProgress&)>;
+    using Preparer = std::function<Work(World&)>;
 
     explicit SceneManager(World& world) : world(world) {}
+    ~SceneManager();
 
     void RegisterScene(const std::string& name, Builder builder);
+    // A scene with a preparation; a plain LoadScene prepares and builds it in one go.
+    void RegisterPreparedScene(const std::string& name, Preparer preparer);
     bool HasScene(const std::string& name) const { return builders.count(name) != 0; }
     std::vector<std::string> SceneNames() const;
 
@@ -65,9 +84,20 @@ private:
     friend class World;
     void EndOfFrame();  // applies a pending load
     void Activate(const std::string& name);
+    void Activate(const std::string& name, const Builder& builder);
+    bool StepPrepared();
+
+    struct PreparedLoad {
+        std::string name;
+        std::shared_ptr<AsyncOperation> op;
+        std::shared_ptr<LoadProgress> progress;
+        std::future<Builder> result;
+    };
 
     World& world;
     std::map<std::string, Builder> builders;
+    std::map<std::string, Preparer> preparers;
+    std::vector<PreparedLoad> preparedLoads;
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
     std::string pendingLoad;
