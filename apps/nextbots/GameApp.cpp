@@ -92,7 +92,7 @@ int RunGame(const engine::CommandLine& o, const std::function<bool()>& stopReque
         std::cerr << "nextbots: no scene named '" << first << "'\n";
         return 2;
     }
-    if (!ApplyStartOptions(world, o)) return 2;
+    if (!ApplyStartOptions(world, o, first == FirstSceneName())) return 2;
     world.scenes().LoadScene(first);
 
     std::unique_ptr<engine::ScriptRunner> runner;

@@ -1,17 +1,22 @@
 #include "apps/nextbots/ScriptBindings.h"
 
 #include <iostream>
+#include <memory>
 
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTester.h"
+#include "game/nextbots/NextbotsManager.h"
 #include "game/nextbots/NextbotsSetup.h"
 
 #include <iostream>
 
 namespace game {
+namespace {
+constexpr const char* kDefaultNextbots = "1:1,2:1";
+}
 
 void InstallUi(engine::World& world) {
     world.Service<engine::UiSystem>();
@@ -54,14 +59,26 @@ engine::ScriptHooks MakeScriptHooks(engine::World& world) {
     return hooks;
 }
 
-bool ApplyStartOptions(engine::World& world, const engine::CommandLine& options) {
+bool ApplyStartOptions(engine::World& world, const engine::CommandLine& options, bool afterFirstFrame) {
     // The same preferences the menu's choice panels write.
-    if (options.gameMode >= 0) world.prefs().SetInt("GameMode", options.gameMode);
-    if (options.difficulty >= 0) world.prefs().SetInt("difficultyLevel", options.difficulty);
-    // A game started with no choices at all gets two nextbots, so it is a chase at once.
-    const bool quickGame = options.scene.empty() && options.scriptPath.empty();
+    auto writeChoices = [&world, mode = options.gameMode, difficulty = options.difficulty] {
+        if (mode >= 0) world.prefs().SetInt("GameMode", mode);
+        if (difficulty >= 0) world.prefs().SetInt("difficultyLevel", difficulty);
+    };
+    if (!afterFirstFrame) {
+        writeChoices();
+    } else if (options.gameMode >= 0 || options.difficulty >= 0) {
+        auto done = std::make_shared<bool>(false);
+        world.onLateFrame += [writeChoices, done] {
+            if (*done) return;
+            *done = true;
+            writeChoices();
+        };
+    }
+    // Until nextbots are chosen, a game gets the default pair, so it is a chase at once.
+    const bool noneChosen = NextbotsManager::nbsInGame(world).empty();
     const std::string chosen =
-        options.nextbots.empty() && quickGame ? std::string("1:1,2:1") : options.nextbots;
+        options.nextbots.empty() && noneChosen ? std::string(kDefaultNextbots) : options.nextbots;
     if (chosen.empty()) return true;
     std::string error;
     if (!ParseNextbotsOption(world, chosen, error)) {

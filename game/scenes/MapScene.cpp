@@ -5,12 +5,14 @@
 #include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/frontend/LoadError.h"
 #include "game/multiplayer/NetworkSetup.h"
 #include "game/nextbots/NextbotsSetup.h"
 #include "game/player/PlayerControllerSetup.h"
 #include "game/player/PlayerSetup.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/MapSceneContext.h"
+#include "game/scenes/MenuScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/world/ItemsSetup.h"
 #include "game/world/TimerSetup.h"
@@ -46,13 +48,34 @@ const std::vector<std::string>& MapSceneNames() {
     return names;
 }
 
+std::string MapPath(engine::World& world, const std::string& name) {
+    return ContentPath(world, "maps/" + name + ".gltf");
+}
+
+void RegisterMapScenes(engine::World& world) {
+    for (const std::string& name : MapSceneNames())
+        world.scenes().RegisterPreparedScene(name, [name](engine::World& w) -> engine::SceneManager::Work {
+            return [path = MapPath(w, name),
+                    name](engine::LoadProgress& progress) -> engine::SceneManager::Builder {
+                auto prepared =
+                    std::make_shared<engine::PreparedMap>(engine::MapLoader::Prepare(path, true, &progress));
+                return [prepared, name](engine::World& w) { BuildMapScene(w, name, *prepared); };
+            };
+        });
+}
+
 void BuildMapScene(engine::World& world, const std::string& name) {
+    engine::PreparedMap prepared = engine::MapLoader::Prepare(MapPath(world, name), false);
+    BuildMapScene(world, name, prepared);
+}
+
+void BuildMapScene(engine::World& world, const std::string& name, engine::PreparedMap& prepared) {
     engine::MapLoadResult map;
-    engine::GameObject* root =
-        engine::MapLoader::Load(world, ContentPath(world, "maps/" + name + ".gltf"), map);
+    engine::GameObject* root = engine::MapLoader::Load(world, prepared, map);
     if (!root) {
-        // The loader has logged why; the game waits on an empty scene.
-        world.scenes().LoadScene("Empty");
+        // The loader has logged the details; the menu tells the player.
+        ReportLoadError(world, name + ": " + prepared.error);
+        world.scenes().LoadScene(MenuSceneName);
         return;
     }
     MapSceneContext ctx{world, name, root, {}, nullptr};

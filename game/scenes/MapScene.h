@@ -5,13 +5,18 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/map/MapLoader.h"
 
 namespace game {
 
 // The shipped maps, in menu order.
 const std::vector<std::string>& MapSceneNames();
+// Registers every map scene. Its file is read and its nav mesh baked off the main thread
+// when the scene loads asynchronously (from "Loading Scene"); a plain load does both at once.
+void RegisterMapScenes(engine::World& world);
 // Builds the map scene `name` into the World's scene being loaded. A map that cannot be
-// read is logged and the game goes back to the first scene.
+// read is logged and the game goes back to the menu, which shows why.
 void BuildMapScene(engine::World& world, const std::string& name);
+void BuildMapScene(engine::World& world, const std::string& name, engine::PreparedMap& prepared);
 
 }  // namespace game

@@ -31,13 +31,14 @@ kill -TERM "$pid"
 wait "$pid"
 code=$?
 if [ "$code" != 0 ]; then echo "FAIL signal: exit $code"; fail=1; else echo "ok signal"; fi
-# A map that cannot be read is logged and the game waits on an empty scene.
+# A map that cannot be read is logged and the game goes back to the menu, which shows why.
 mkdir -p "$dir/content/maps"
 echo "not a map" > "$dir/content/maps/Yard.gltf"
-printf 'frames 5\ntree\n' > "$dir/broken.txt"
+printf 'frames 5\ntree\nprint Canvas/LoadError/Text\n' > "$dir/broken.txt"
 out=$(NB_CONTENT_DIR="$dir/content" "$game" --headless --prefs "$dir/prefs" --scene Yard --script "$dir/broken.txt" 2>&1)
 code=$?
-if [ "$code" != 0 ] || ! grep -q "^Error: .*Yard.gltf" <<<"$out" || ! grep -q "^TREE Empty" <<<"$out"; then
+if [ "$code" != 0 ] || ! grep -q "^Error: .*Yard.gltf" <<<"$out" || ! grep -q "^TREE Menu" <<<"$out" ||
+    ! grep -q "^PRINT Canvas/LoadError/Text active=1 text=.*Yard: it is not a valid glTF" <<<"$out"; then
     echo "FAIL broken map: exit $code"; echo "$out"; fail=1
 else
     echo "ok broken map"
