@@ -60,11 +60,20 @@ int RunGame(const engine::CommandLine& o, const std::function<bool()>& stopReque
         script = std::move(parsed.commands);
     }
 
+    // A preferences path that is not a file we may replace stops the game before it starts,
+    // so nothing at that path is ever written over.
+    std::string prefsError;
+    const std::string prefsPath = o.prefsPath.empty() ? engine::Prefs::DefaultPath() : o.prefsPath;
+    if (!engine::Prefs::CheckPath(prefsPath, o.prefsPath.empty(), prefsError)) {
+        std::cerr << "nextbots: " << prefsError << "\n";
+        return 2;
+    }
+
     engine::WorldOptions wo;
     wo.seed = o.seedGiven
                   ? o.seed
                   : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    wo.prefsPath = o.prefsPath.empty() ? engine::Prefs::DefaultPath() : o.prefsPath;
+    wo.prefsPath = prefsPath;
     wo.headless = headless;
     wo.echoLogToStderr = false;
     engine::World world(wo);

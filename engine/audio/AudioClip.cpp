@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/audio/AlDevice.h"
+#include "engine/audio/SoundDecode.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -70,73 +71,35 @@ bool AudioClip::GetData(float* out, int count, int offsetSamples) const {
 
 // ---- Decoding ----
 
+std::shared_ptr<AudioClip> AudioClip::FromDecoded(DecodedSound& sound, const std::string& name) {
+    const auto frames = sound.samples.size() / static_cast<std::size_t>(sound.channels);
+    if (frames == 0 || frames > static_cast<std::size_t>(kMaxSamples)) return nullptr;
+    auto clip = Create(name, static_cast<int>(frames), sound.channels, sound.sampleRate);
+    if (!clip) return nullptr;
+    sound.samples.resize(clip->sampleData.size());
+    clip->sampleData = std::move(sound.samples);
+    return clip;
+}
+
 namespace {
 
-// libsndfile reads memory through these callbacks.
-struct MemoryReader {
-    std::span<const std::uint8_t> bytes;
-    sf_count_t pos = 0;
-};
-
-sf_count_t MemLength(void* user) {
-    return static_cast<sf_count_t>(static_cast<MemoryReader*>(user)->bytes.size());
-}
-sf_count_t MemSeek(sf_count_t offset, int whence, void* user) {
-    auto* m = static_cast<MemoryReader*>(user);
-    const auto size = static_cast<sf_count_t>(m->bytes.size());
-    sf_count_t base = whence == SEEK_CUR ? m->pos : (whence == SEEK_END ? size : 0);
-    m->pos = std::clamp<sf_count_t>(base + offset, 0, size);
-    return m->pos;
-}
-sf_count_t MemRead(void* ptr, sf_count_t count, void* user) {
-    auto* m = static_cast<MemoryReader*>(user);
-    const auto size = static_cast<sf_count_t>(m->bytes.size());
-    sf_count_t n = std::clamp<sf_count_t>(size - m->pos, 0, std::max<sf_count_t>(count, 0));
-    if (n > 0) std::memcpy(ptr, m->bytes.data() + m->pos, static_cast<std::size_t>(n));
-    m->pos += n;
-    return n;
-}
-sf_count_t MemWrite(const void*, sf_count_t, void*) {
-    return 0;
-}
-sf_count_t MemTell(void* user) {
-    return static_cast<MemoryReader*>(user)->pos;
+// A clip holds at most kMaxSamples floats; the decoder stops at the same bound.
+SoundLimits ClipLimits() {
+    SoundLimits limits;
+    limits.maxSamples = static_cast<std::size_t>(AudioClip::kMaxSamples);
+    return limits;
 }
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::Decode(void* sndfile, const void* infoPtr, const std::string& name) {
-    auto* file = static_cast<SNDFILE*>(sndfile);
-    const auto& info = *static_cast<const SF_INFO*>(infoPtr);
-    if (info.channels <= 0 || info.channels > 8 || info.samplerate <= 0 || info.samplerate > 384000)
-        return nullptr;
-    // The frame count in a header may lie (or be unknown for streams): read until the end.
-    std::vector<float> all;
-    std::vector<float> chunk(4096 * static_cast<std::size_t>(info.channels));
-    for (;;) {
-        sf_count_t got = sf_readf_float(file, chunk.data(), 4096);
-        if (got <= 0) break;
-        all.insert(all.end(), chunk.begin(), chunk.begin() + got * info.channels);
-        if (static_cast<std::int64_t>(all.size()) > kMaxSamples) return nullptr;
-    }
-    const int frames = static_cast<int>(all.size() / static_cast<std::size_t>(info.channels));
-    if (frames <= 0) return nullptr;
-    auto clip = Create(name, frames, info.channels, info.samplerate);
-    if (!clip) return nullptr;
-    std::copy(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(clip->sampleData.size()),
-              clip->sampleData.begin());
-    return clip;
-}
-
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, Log& log) {
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) {
-        log.Error("audio: cannot load '" + path + "': " + sf_strerror(nullptr));
+    DecodedSound sound;
+    std::string error;
+    if (!LoadSoundFile(path, sound, error, ClipLimits())) {
+        log.Error("audio: cannot load '" + path + "': " + error);
         return nullptr;
     }
-    auto clip = Decode(file, &info, std::filesystem::path(path).stem().string());
-    sf_close(file);
+    auto clip = FromDecoded(sound, std::filesystem::path(path).stem().string());
     if (!clip)
         log.Error("audio: cannot load '" + path + "': no usable samples (empty, too long or malformed)");
     return clip;
@@ -148,20 +111,13 @@ std::shared_ptr<AudioClip> AudioClip::LoadMemory(std::span<const std::uint8_t> b
     const std::string expected = typeHint == AudioType::Unknown
                                      ? std::string()
                                      : std::string(" (expected ") + AudioTypeName(typeHint) + ")";
-    if (bytes.empty()) {
-        log.Error("audio: cannot decode " + what + expected + ": no data");
+    DecodedSound sound;
+    std::string error;
+    if (!DecodeSound(bytes, sound, error, ClipLimits())) {
+        log.Error("audio: cannot decode " + what + expected + ": " + error);
         return nullptr;
     }
-    MemoryReader reader{bytes};
-    SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
-    SF_INFO info{};
-    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &reader);
-    if (!file) {
-        log.Error("audio: cannot decode " + what + expected + ": " + sf_strerror(nullptr));
-        return nullptr;
-    }
-    auto clip = Decode(file, &info, name);
-    sf_close(file);
+    auto clip = FromDecoded(sound, name);
     if (!clip) log.Error("audio: cannot decode " + what + expected + ": no usable samples");
     return clip;
 }

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Log;
+struct DecodedSound;
 namespace audio {
 class AlDevice;
 struct AlBuffer;
@@ -75,7 +76,7 @@ public:
 
 private:
     AudioClip(std::string name, int frames, int channels, int frequency);
-    static std::shared_ptr<AudioClip> Decode(void* sndfile, const void* info, const std::string& name);
+    static std::shared_ptr<AudioClip> FromDecoded(DecodedSound& sound, const std::string& name);
 
     struct Upload {
         std::weak_ptr<audio::AlDevice> device;

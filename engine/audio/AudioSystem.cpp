@@ -70,11 +70,11 @@ void AudioSystem::Init(AudioBackend wanted) {
     } else {
         world.log().Info("audio: headless, running silent");
     }
-    world.onLateFrame.Subscribe([this] { Update(world.time().unscaledDeltaTime); }, this);
+    lateFrameLink = world.onLateFrame.Subscribe([this] { Update(world.time().unscaledDeltaTime); });
 }
 
 AudioSystem::~AudioSystem() {
-    world.onLateFrame.UnsubscribeOwner(this);
+    lateFrameLink.Disconnect();
     for (AudioSource* s : sources) {
         StopVoice(s->main);
         for (auto& v : s->oneShots) StopVoice(v);

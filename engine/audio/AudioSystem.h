@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -104,6 +105,7 @@ private:
     void ReleaseAlSource(unsigned source);
 
     World& world;
+    Connection lateFrameLink;
     AudioBackend active = AudioBackend::Headless;
     std::shared_ptr<audio::AlDevice> device;
     std::vector<AudioSource*> sources;

@@ -23,11 +23,11 @@ struct Microphone::Recording {
 Microphone::Microphone(World& w) : world(w) {
     const char* forced = std::getenv("NB_HEADLESS_AUDIO");
     realDevices = !w.options().headless && !(forced && std::strcmp(forced, "1") == 0);
-    w.onLateFrame.Subscribe([this] { Poll(); }, this);
+    lateFrameLink = w.onLateFrame.Subscribe([this] { Poll(); });
 }
 
 Microphone::~Microphone() {
-    world.onLateFrame.UnsubscribeOwner(this);
+    lateFrameLink.Disconnect();
     for (auto& [name, r] : recordings)
         if (r->capture) {
             alcCaptureStop(r->capture);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 
@@ -47,6 +48,7 @@ private:
     void Write(Recording& r, const float* samples, int count);
 
     World& world;
+    Connection lateFrameLink;
     bool realDevices = false;
     std::vector<std::string> scripted;
     std::map<std::string, std::unique_ptr<Recording>> recordings;

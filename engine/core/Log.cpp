@@ -39,7 +39,7 @@ void Log::Exception(const std::string& message) {
 
 void Log::Write(LogType type, const std::string& message, const std::string& stackTrace) {
     std::string line = std::string(LogTypeName(type)) + ": " + message;
-    history.push_back(line);
+    history.Push(line);
     if (echoToStderr) std::fprintf(stderr, "%s\n", line.c_str());
     // A handler that logs gets its line into the history and stderr, but is not called back
     // again: that is how a console that reports its own failures stays out of a loop.

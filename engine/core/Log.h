@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LogHistory.h"
+
 namespace engine {
 
 enum class LogType { Error, Assert, Warning, Info, Exception };
@@ -14,7 +16,8 @@ const char* LogTypeName(LogType type);
 
 class Log {
 public:
-    using Handler = std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
+    using Handler =
+        std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
 
     void Info(const std::string& message);
     void Warning(const std::string& message);
@@ -30,8 +33,11 @@ public:
     // When false, lines reach handlers only (tests keep stderr quiet with it).
     void SetEchoToStderr(bool echo) { echoToStderr = echo; }
 
-    // Every line written so far, as "TYPE: message" (tests and the script's `expect` read it).
-    const std::vector<std::string>& History() const { return history; }
+    // The latest lines, at most HistoryCapacity, oldest first, as "TYPE: message" (tests and
+    // the script's `expect` read it). Older lines are forgotten, so a long run stays bounded.
+    static constexpr std::size_t HistoryCapacity = 4096;
+    const LogHistory& History() const { return history; }
+    // True when a kept line contains `text`.
     bool Contains(const std::string& text) const;
 
 private:
@@ -40,7 +46,7 @@ private:
         Handler handler;
     };
     std::vector<Entry> handlers;
-    std::vector<std::string> history;
+    LogHistory history{HistoryCapacity};
     int nextId = 1;
     bool echoToStderr = true;
     bool inHandler = false;

@@ -120,7 +120,7 @@ struct Vector3 {
         return m > 1e-5f ? *this / m : zero();
     }
     static float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-    // Left-handed cross product as the engine defines it: Cross(right, up) = forward.
+    // Cross product in the engine's left-handed frame: Cross(right, up) = forward.
     static Vector3 Cross(Vector3 a, Vector3 b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }

@@ -7,13 +7,13 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -156,17 +156,10 @@ bool Parse(std::string_view text, std::map<std::string, Prefs::Value>& out, std:
 enum class ReadResult { Missing, Ok, Damaged };
 
 ReadResult ReadFile(const std::string& path, std::string& bytes, std::string& why) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return ReadResult::Missing;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec) return why = "cannot read: " + ec.message(), ReadResult::Damaged;
-    if (size > kMaxFileBytes) return why = "too large", ReadResult::Damaged;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return why = "cannot open: " + std::string(std::strerror(errno)), ReadResult::Damaged;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return why = "read error", ReadResult::Damaged;
-    bytes = std::move(ss).str();
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return ReadResult::Missing;
+    // A FIFO, device or folder is refused without blocking, and the size is capped.
+    if (!ReadTextFileBounded(path, kMaxFileBytes, bytes, why)) return ReadResult::Damaged;
     return ReadResult::Ok;
 }
 
@@ -177,33 +170,105 @@ ReadResult Load(const std::string& path, std::map<std::string, Prefs::Value>& ou
     return Parse(bytes, out, why) ? ReadResult::Ok : ReadResult::Damaged;
 }
 
-// Writes `bytes` to `path` and forces them to the disk; false with `why` on failure.
+std::string Errno() {
+    return std::strerror(errno);
+}
+
+// True when `path` is missing or a regular file (not followed when a symlink), so a rename
+// over it destroys nothing but an older copy of our own.
+bool MissingOrRegular(const std::string& path, std::string& why) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        return why = "cannot check \"" + path + "\": " + Errno(), false;
+    }
+    if (S_ISREG(st.st_mode)) return true;
+    if (S_ISDIR(st.st_mode)) return why = "\"" + path + "\" is a folder", false;
+    if (S_ISLNK(st.st_mode)) return why = "\"" + path + "\" is a symbolic link", false;
+    return why = "\"" + path + "\" is not a regular file (a device, FIFO or socket)", false;
+}
+
+// A symlink to a file not made yet, in a folder that exists: `target` is that file.
+bool LinkToNewFile(const std::string& link, std::string& target) {
+    std::error_code ec;
+    std::filesystem::path to = std::filesystem::read_symlink(link, ec);
+    if (ec) return false;
+    if (to.is_relative()) to = std::filesystem::path(link).parent_path() / to;
+    char* folder = ::realpath(to.parent_path().empty() ? "." : to.parent_path().c_str(), nullptr);
+    if (!folder) return false;
+    target = (std::filesystem::path(folder) / to.filename()).string();
+    std::free(folder);
+    struct stat st {};
+    const bool missing = ::lstat(target.c_str(), &st) != 0 && errno == ENOENT;
+    if (!missing) errno = ELOOP;
+    return missing && !to.filename().empty();
+}
+
+// The file a save of `path` replaces: `path` itself, or the regular file a symlink leads to
+// (saved in that file's own folder, so the link stays). False with `why` for anything else,
+// and when the folder does not exist.
+bool ResolveTarget(const std::string& path, std::string& target, std::string& why) {
+    if (path.empty()) return why = "no file name given", false;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) return why = "cannot check it: " + Errno(), false;
+        target = path;
+    } else if (S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        } else if (!LinkToNewFile(path, target)) {
+            return why = "it is a symbolic link that leads nowhere usable (" + Errno() + ")", false;
+        }
+        struct stat ts {};
+        if (::lstat(target.c_str(), &ts) == 0 && !S_ISREG(ts.st_mode))
+            return why = "it is a symbolic link to \"" + target + "\", which is not a regular file", false;
+    } else if (S_ISDIR(st.st_mode)) {
+        return why = "it is a folder", false;
+    } else if (!S_ISREG(st.st_mode)) {
+        return why = "it is not a regular file (a device, FIFO or socket)", false;
+    } else {
+        target = path;
+    }
+    std::string parent = std::filesystem::path(target).parent_path().string();
+    if (parent.empty()) parent = ".";
+    struct stat ps {};
+    if (::stat(parent.c_str(), &ps) != 0 || !S_ISDIR(ps.st_mode))
+        return why = "its folder \"" + parent + "\" does not exist", false;
+    return true;
+}
+
+// Writes `bytes` to a fresh `path` and forces them to the disk; false with `why` on failure.
+// A leftover of an earlier killed save is removed first, and a symlink put in its place is
+// never followed.
 bool WriteDurably(const std::string& path, std::string_view bytes, std::string& why) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return why = "cannot create " + path + ": " + std::strerror(errno), false;
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return why = "cannot replace " + path + ": " + Errno(), false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return why = "cannot create " + path + ": " + Errno(), false;
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            why = "cannot write " + path + ": " + std::strerror(errno);
+            why = "cannot write " + path + ": " + (n == 0 ? std::string("no space") : Errno());
             ::close(fd);
             return false;
         }
         done += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0) {
-        why = "cannot flush " + path + ": " + std::strerror(errno);
+        why = "cannot flush " + path + ": " + Errno();
         ::close(fd);
         return false;
     }
-    if (::close(fd) != 0) return why = "cannot close " + path + ": " + std::strerror(errno), false;
+    if (::close(fd) != 0) return why = "cannot close " + path + ": " + Errno(), false;
     return true;
 }
 
 bool RenameDurably(const std::string& from, const std::string& to, std::string& why) {
     if (std::rename(from.c_str(), to.c_str()) != 0)
-        return why = "cannot rename " + from + " to " + to + ": " + std::strerror(errno), false;
+        return why = "cannot rename " + from + " to " + to + ": " + Errno(), false;
     // Make the rename itself survive a power cut.
     std::string dir = std::filesystem::path(to).parent_path().string();
     int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -214,9 +279,20 @@ bool RenameDurably(const std::string& from, const std::string& to, std::string& 
     return true;
 }
 
+// Replaces `path` (missing or a regular file) with `bytes`; a failure leaves `path` as it was
+// and no "<path>.tmp" behind.
 bool WriteAtomically(const std::string& path, std::string_view bytes, std::string& why) {
+    if (!MissingOrRegular(path, why)) return false;
     std::string temp = path + ".tmp";
-    return WriteDurably(temp, bytes, why) && RenameDurably(temp, path, why);
+    if (WriteDurably(temp, bytes, why) && RenameDurably(temp, path, why)) return true;
+    ::unlink(temp.c_str());
+    return false;
+}
+
+std::string FormatNumber(float v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
 }
 
 }  // namespace
@@ -224,9 +300,12 @@ bool WriteAtomically(const std::string& path, std::string_view bytes, std::strin
 Prefs::Prefs(std::string path, Log* logTo) : filePath(std::move(path)), log(logTo) {
     if (filePath.empty()) return;
     std::string why;
+    // The backup sits beside the file a symlink leads to, where Save() keeps it.
+    std::string target;
+    if (!ResolveTarget(filePath, target, why)) target = filePath;
     ReadResult r = Load(filePath, values, why);
     if (r == ReadResult::Ok) return;
-    std::string backup = filePath + ".bak";
+    std::string backup = target + ".bak";
     std::error_code ec;
     if (r == ReadResult::Damaged) {
         Report(true, "Preferences file \"" + filePath + "\" is damaged (" + why +
@@ -282,17 +361,49 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
     return v ? *v : defaultValue;
 }
 
+void Prefs::WarnOnce(const std::string& key, const std::string& why) const {
+    if (!warnedKeys.insert(key).second) return;
+    Report(false, "Preference \"" + key + "\" " + why);
+}
+
+int Prefs::GetIntInRange(const std::string& key, int lo, int hi, int defaultValue) const {
+    auto it = values.find(key);
+    if (it == values.end()) return defaultValue;
+    const int* v = std::get_if<int>(&it->second);
+    if (v && *v >= lo && *v <= hi) return *v;
+    WarnOnce(key, (v ? "holds " + std::to_string(*v) + ", outside " + std::to_string(lo) + " to " +
+                           std::to_string(hi)
+                     : std::string("is not a whole number")) +
+                      "; using " + std::to_string(defaultValue));
+    return defaultValue;
+}
+
+float Prefs::GetFloatInRange(const std::string& key, float lo, float hi, float defaultValue) const {
+    auto it = values.find(key);
+    if (it == values.end()) return defaultValue;
+    const float* v = std::get_if<float>(&it->second);
+    if (v && std::isfinite(*v) && *v >= lo && *v <= hi) return *v;
+    WarnOnce(key,
+             (v ? "holds " + FormatNumber(*v) + ", outside " + FormatNumber(lo) + " to " + FormatNumber(hi)
+                : std::string("is not a number")) +
+                 "; using " + FormatNumber(defaultValue));
+    return defaultValue;
+}
+
 void Prefs::SetInt(const std::string& key, int value) {
+    warnedKeys.erase(key);
     values[key] = value;
     dirty = true;
 }
 
 void Prefs::SetFloat(const std::string& key, float value) {
+    warnedKeys.erase(key);
     values[key] = value;
     dirty = true;
 }
 
 void Prefs::SetString(const std::string& key, const std::string& value) {
+    warnedKeys.erase(key);
     values[key] = value;
     dirty = true;
 }
@@ -317,40 +428,60 @@ bool Prefs::Save() {
     }
     SaveFault fault = saveFault;
     saveFault = SaveFault::None;
-    std::error_code ec;
-    std::filesystem::path parent = std::filesystem::path(filePath).parent_path();
-    if (!parent.empty()) {
-        std::filesystem::create_directories(parent, ec);
-        if (ec) {
-            Report(true, "Cannot save preferences to \"" + filePath + "\": cannot create " + parent.string() +
-                             ": " + ec.message());
-            return false;
-        }
-    }
-    std::string why;
-    std::string temp = filePath + ".tmp";
-    if (!WriteDurably(temp, Serialize(values), why)) {
-        Report(true, "Cannot save preferences to \"" + filePath + "\": " + why);
-        std::remove(temp.c_str());
+    auto fail = [&](const std::string& why) {
+        Report(true, "Cannot save preferences to \"" + filePath + "\": " + why + "; nothing was written");
         return false;
+    };
+    std::string why, target;
+    if (!ResolveTarget(filePath, target, why)) return fail(why);
+    const std::string temp = target + ".tmp", backup = target + ".bak", damaged = target + ".damaged";
+    if (!WriteDurably(temp, Serialize(values), why)) {
+        ::unlink(temp.c_str());
+        return fail(why);
     }
     if (fault == SaveFault::StopAfterTemp) return false;
 
     // Keep the file being replaced as the last good copy, but only when it checks out: a
-    // damaged file must never overwrite a good backup.
+    // damaged file must never overwrite a good backup. A damaged file with no good backup
+    // may still hold what the player wants back, so it is kept aside instead of lost.
     std::string current, whyCurrent;
     std::map<std::string, Value> parsed;
-    if (ReadFile(filePath, current, whyCurrent) == ReadResult::Ok && Parse(current, parsed, whyCurrent)) {
-        if (!WriteAtomically(filePath + ".bak", current, why))
+    ReadResult state = ReadFile(target, current, whyCurrent);
+    if (state == ReadResult::Ok && Parse(current, parsed, whyCurrent)) {
+        if (!WriteAtomically(backup, current, why))
             Report(false, "Cannot keep a backup of preferences \"" + filePath + "\": " + why);
+    } else if (state != ReadResult::Missing) {
+        std::map<std::string, Value> good;
+        std::string whyBackup;
+        if (Load(backup, good, whyBackup) != ReadResult::Ok) {
+            if (!MissingOrRegular(damaged, why) || !RenameDurably(target, damaged, why)) {
+                ::unlink(temp.c_str());
+                return fail("cannot keep the damaged file aside: " + why);
+            }
+            Report(false, "Damaged preferences file \"" + filePath + "\" kept as \"" + damaged + "\"");
+        }
     }
     if (fault == SaveFault::StopAfterBackup) return false;
 
-    if (!RenameDurably(temp, filePath, why)) {
-        Report(true, "Cannot save preferences to \"" + filePath + "\": " + why);
-        return false;
+    if (!RenameDurably(temp, target, why)) {
+        ::unlink(temp.c_str());
+        return fail(why);
     }
     dirty = false;
+    return true;
+}
+
+bool Prefs::CheckPath(const std::string& path, bool makeFolder, std::string& error) {
+    if (path.empty()) return error = "no preferences file name given", false;
+    if (makeFolder) {
+        std::error_code ec;
+        std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        if (ec) return error = "cannot make the folder of \"" + path + "\": " + ec.message(), false;
+    }
+    std::string target, why;
+    if (!ResolveTarget(path, target, why))
+        return error = "cannot use \"" + path + "\" for preferences: " + why, false;
     return true;
 }
 

@@ -9,11 +9,19 @@
 // the file, and the last good copy (".bak") is loaded instead. Keys and string values may
 // hold any bytes (newlines, '=', UTF-8, empty); floats round-trip bit for bit.
 //
+// Only a regular file (or a symlink to one, saved in its target's folder) is ever replaced:
+// a device, FIFO, folder or dangling link is refused with an error and nothing is written. A
+// failed save removes its temporary files. A damaged file with no good backup is kept aside
+// as "<path>.damaged" before a save replaces it. The file's folder must exist.
+//
 // Reads use the store's default for a missing key: 0, 0.0, "" (or the given default). A key
 // stored with another type than the one asked for (GetInt on a float key, ...) also reads
-// as the default; Set* of another type replaces the value and its type.
+// as the default; Set* of another type replaces the value and its type. Numbers that steer
+// the game are read through GetIntInRange / GetFloatInRange, which give the default (with one
+// warning per key) for a value that is not finite or out of range.
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -26,12 +34,17 @@ public:
     using Value = std::variant<int, float, std::string>;
 
     Prefs() = default;  // in memory
-    // Loads from `path` if it exists; reports problems to `log` when given.
+    // Loads from `path` if it exists; reports problems to `log` when given. An empty path
+    // keeps the store in memory.
     explicit Prefs(std::string path, Log* log = nullptr);
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    // The stored number when it is finite and within [lo, hi]; otherwise `defaultValue`,
+    // with one warning naming the key (the stored value is left as it is).
+    int GetIntInRange(const std::string& key, int lo, int hi, int defaultValue) const;
+    float GetFloatInRange(const std::string& key, float lo, float hi, float defaultValue) const;
     void SetInt(const std::string& key, int value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
@@ -47,6 +60,10 @@ public:
     const std::map<std::string, Value>& entries() const { return values; }
     // The default file: $XDG_DATA_HOME/nextbots/prefs (or ~/.local/share/nextbots/prefs).
     static std::string DefaultPath();
+    // Checks before a game starts that `path` can hold preferences: a non-empty name whose
+    // folder exists (made first when `makeFolder`, for the user's default file) and that is
+    // missing, a regular file or a symlink to one. False with `error` otherwise.
+    static bool CheckPath(const std::string& path, bool makeFolder, std::string& error);
 
     // Test hook: the next Save() stops at the given point as if the process were killed
     // there (the temporary file written; then also the backup refreshed), and returns false.
@@ -55,7 +72,9 @@ public:
 
 private:
     void Report(bool error, const std::string& message) const;
+    void WarnOnce(const std::string& key, const std::string& why) const;
     SaveFault saveFault = SaveFault::None;
+    mutable std::set<std::string> warnedKeys;
     std::map<std::string, Value> values;
     std::string filePath;
     Log* log = nullptr;

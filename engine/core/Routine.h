@@ -9,7 +9,8 @@
 //   }
 //   RoutineId id = StartCoroutine(Blink());
 //
-// StartCoroutine runs the body at once up to its first wait, as the original engine does.
+// StartCoroutine runs the body at once up to its first wait, so a routine's first lines take
+// effect in the call that starts it.
 // A routine member function may use `this`: routines stop when their component's object is
 // destroyed or deactivated, before the component goes away.
 #include <coroutine>

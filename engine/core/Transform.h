@@ -52,7 +52,8 @@ public:
     Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
 
     Transform* parent() const { return parentTransform; }
-    // Keeps the world pose by default, as the engine the game was written for does.
+    // Keeps the world pose by default, so an object moved under a new parent stays where it
+    // is in the world; pass false to keep its local values instead.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     Transform* root();
     int childCount() const { return static_cast<int>(childList.size()); }

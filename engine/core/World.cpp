@@ -40,8 +40,7 @@ WorldScope::~WorldScope() {
 World::World(WorldOptions options)
     : impl(std::make_unique<Impl>()),
       opts(std::move(options)),
-      preferences(opts.prefsPath.empty() ? std::make_unique<Prefs>()
-                                         : std::make_unique<Prefs>(opts.prefsPath, &logger)),
+      preferences(std::make_unique<Prefs>(opts.prefsPath, &logger)),  // an empty path stays in memory
       rng(opts.seed),
       sceneManager(*this),
       sched(std::make_unique<Scheduler>(*this)) {

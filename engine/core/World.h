@@ -3,9 +3,9 @@
 // generator and services. Nothing in the engine or the game is a mutable global, so several
 // Worlds can run side by side in one process (a room test runs three clients this way).
 //
-// Code that the original design reaches through statics (`Player::instance()`,
-// `NextbotsManager::nbsInGame`) resolves them through World::Current(): the World whose
-// frame, scene builder or test scope is running on this thread (see WorldScope).
+// Game-wide lookups that read like statics (`Player::instance()`, `NextbotsManager::nbsInGame`)
+// resolve through World::Current(): the World whose frame, scene builder or test scope is
+// running on this thread (see WorldScope). That keeps each World's state its own.
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -83,7 +83,7 @@ public:
         return ref;
     }
 
-    // ---- Per-World statics: what the original design keeps in static fields ----
+    // ---- Per-World statics: one instance of T per World, made on first use ----
     template <class T>
     T& Statics() {
         auto it = statics.find(typeid(T));

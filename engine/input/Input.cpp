@@ -23,30 +23,20 @@ const char* TouchPhaseName(TouchPhase phase) {
     return "?";
 }
 
-Input::Input(World& w) : world(w), alive(std::make_shared<bool>(true)) {
+Input::Input(World& w) : world(w) {
     // The Display exists first, so its event pump runs before our frame start below and
     // the events it hands over wait in `queued` until the old phases are aged.
     Display& display = world.Service<Display>();
-    std::weak_ptr<bool> token = alive;
-    display.onSdlEvent.Subscribe(
-        [this, token](const SDL_Event& e) {
-            if (!token.expired()) HandleSdlEvent(e);
-        },
-        this);
-    world.onBeforeUpdate.Subscribe(
-        [this, token] {
-            if (token.expired()) return;
-            BeginFrame();
-            std::vector<SDL_Event> events;
-            events.swap(queued);
-            for (const SDL_Event& e : events) Process(e);
-        },
-        this);
+    sdlEventLink = display.onSdlEvent.Subscribe([this](const SDL_Event& e) { HandleSdlEvent(e); });
+    beforeUpdateLink = world.onBeforeUpdate.Subscribe([this] {
+        BeginFrame();
+        std::vector<SDL_Event> events;
+        events.swap(queued);
+        for (const SDL_Event& e : events) Process(e);
+    });
 }
 
-Input::~Input() {
-    alive.reset();
-}
+Input::~Input() = default;
 
 Touch Input::GetTouch(int index) const {
     if (index < 0 || index >= touchCount()) return {};

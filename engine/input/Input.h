@@ -73,7 +73,7 @@ public:
 
 private:
     World& world;
-    std::shared_ptr<bool> alive;
+    Connection sdlEventLink, beforeUpdateLink;
     std::vector<Touch> touches;
     std::unordered_set<int> freshBetweenFrames;  // changed by injection since the last frame start
     std::vector<SDL_Event> queued;  // SDL events of this frame's pump, applied after the frame start

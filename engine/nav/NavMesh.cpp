@@ -33,11 +33,11 @@ void NavMesh::CrowdDeleter::operator()(dtCrowd* p) const {
 }
 
 NavMesh::NavMesh(World& w) : world(w), queryFilter(std::make_unique<dtQueryFilter>()) {
-    stepToken = world.onPhysicsStep.Subscribe([this] { Step(world.time().fixedDeltaTime); }, this);
+    stepLink = world.onPhysicsStep.Subscribe([this] { Step(world.time().fixedDeltaTime); });
 }
 
 NavMesh::~NavMesh() {
-    world.onPhysicsStep.Unsubscribe(stepToken);
+    stepLink.Disconnect();
     for (NavMeshAgent* a : agents) {
         a->service = nullptr;
         a->crowdIndex = -1;

@@ -109,7 +109,7 @@ private:
     std::unique_ptr<dtCrowd, CrowdDeleter> crowdSim;
     std::unique_ptr<dtQueryFilter> queryFilter;
     std::vector<NavMeshAgent*> agents;  // enabled agents, in the order they were enabled
-    Event<>::Token stepToken = 0;
+    Connection stepLink;
     bool warnedFull = false;
 };
 

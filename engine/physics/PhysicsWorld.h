@@ -4,9 +4,10 @@
 // Reached as world.Service<PhysicsWorld>() (made on first use).
 //
 // Layers: an object's layer (GameObject::layer(), 0..31) is one bit of a layer mask. Queries
-// take a mask and skip colliders whose layer bit is clear; by default rays skip layer 2
-// ("Ignore Raycast"), for scenery that must not block sight. IgnoreLayerCollision removes
-// contacts between two layers for rigid bodies and character controllers.
+// take a mask and skip colliders whose layer bit is clear; by default rays skip
+// Layers::IgnoreRaycast (engine/core/Layers.h), for scenery that must not block sight.
+// IgnoreLayerCollision removes contacts between two layers for rigid bodies and character
+// controllers.
 //
 // Boxes and spheres are ray-tested exactly; capsules and meshes through Bullet (within a
 // millimetre or so).
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
 
@@ -24,16 +27,6 @@ class GameObject;
 class Transform;
 class Rigidbody;
 class CharacterController;
-
-namespace Layers {
-inline constexpr int Default = 0;
-inline constexpr int IgnoreRaycast = 2;
-inline constexpr int AllLayers = ~0;
-inline constexpr int DefaultRaycastLayers = ~(1 << IgnoreRaycast);
-inline constexpr int Mask(int layer) {
-    return layer >= 0 && layer < 32 ? int(1u << layer) : 0;
-}
-}  // namespace Layers
 
 struct RaycastHit {
     Vector3 point{};
@@ -107,6 +100,7 @@ private:
     void UpdateTriggers();
 
     World& owner;
+    Connection stepLink;
     std::unique_ptr<Impl> state;
     unsigned ignoreMatrix[32] = {};
     unsigned long long stepToken = 0;

@@ -11,25 +11,16 @@
 
 namespace engine {
 
-Display::Display(World& w) : world(w), alive(std::make_shared<bool>(true)) {
-    // Handlers hold a weak token rather than unsubscribing: the World may drop its events
-    // before its services.
-    std::weak_ptr<bool> token = alive;
-    world.onBeforeUpdate.Subscribe(
-        [this, token] {
-            if (!token.expired()) PumpEvents();
-        },
-        this);
-    world.onLateFrame.Subscribe(
-        [this, token] {
-            if (!token.expired()) RenderFrame();
-        },
-        this);
+Display::Display(World& w) : world(w) {
+    // The links end with the Display; they are safe if the World drops its events first.
+    beforeUpdateLink = world.onBeforeUpdate.Subscribe([this] { PumpEvents(); });
+    lateFrameLink = world.onLateFrame.Subscribe([this] { RenderFrame(); });
 }
 
 Display::~Display() {
+    beforeUpdateLink.Disconnect();
+    lateFrameLink.Disconnect();
     Close();
-    alive.reset();
 }
 
 bool Display::Open(const DisplayOptions& options) {

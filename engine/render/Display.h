@@ -81,7 +81,7 @@ public:
 
 private:
     World& world;
-    std::shared_ptr<bool> alive;
+    Connection beforeUpdateLink, lateFrameLink;
     SDL_Window* window = nullptr;
     void* context = nullptr;
     std::shared_ptr<void> contextToken;

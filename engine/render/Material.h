@@ -29,7 +29,7 @@ struct Material {
     // The named colour; `color` for "_Color", white when absent.
     Color GetColor(const std::string& property) const;
     void SetColor(const std::string& property, Color value);
-    // "_MainTex" of the original engine: the texture.
+    // The "_MainTex" property: the texture the surface is drawn with.
     void SetMainTexture(std::shared_ptr<Texture> t) { texture = std::move(t); }
 };
 

@@ -1,13 +1,10 @@
 #include "engine/render/Texture.h"
 
 #include <epoxy/gl.h>
-#include <stb_image.h>
-
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/render/Display.h"
+#include "engine/render/PictureDecode.h"
 
 namespace engine {
 namespace {
@@ -16,28 +13,18 @@ void Report(Log* log, const std::string& message) {
     if (log) log->Error(message);
 }
 
-bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+std::shared_ptr<Texture> FirstFrame(DecodedPicture& picture) {
+    return Texture::FromPixels(picture.width, picture.height, std::move(picture.frames.front()));
 }
 
-std::shared_ptr<Texture> Decode(const std::vector<std::uint8_t>& bytes, const std::string& what, Log* log) {
-    if (bytes.empty() || bytes.size() > 0x7fffffffu) {
-        Report(log, "Texture: " + what + " is empty or too large");
-        return nullptr;
+Texture::Frames AllFrames(DecodedPicture& picture) {
+    Texture::Frames out;
+    for (std::size_t i = 0; i < picture.frames.size(); ++i) {
+        out.frames.push_back(
+            Texture::FromPixels(picture.width, picture.height, std::move(picture.frames[i])));
+        out.delaysMs.push_back(i < picture.frameDelaysMs.size() ? picture.frameDelaysMs[i] : 0);
     }
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!data) {
-        Report(log, "Texture: cannot decode " + what + ": " +
-                        (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
-        return nullptr;
-    }
-    std::vector<std::uint8_t> px(data, data + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(data);
-    return Texture::FromPixels(w, h, std::move(px));
+    return out;
 }
 
 }  // namespace
@@ -54,18 +41,25 @@ void Texture::ReleaseGpu() {
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, Log* log) {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadFile(path, bytes)) {
-        Report(log, "Texture: cannot open \"" + path + "\"");
+    DecodedPicture picture;
+    std::string error;
+    if (!LoadPictureFile(path, picture, error, {}, true)) {
+        Report(log, "Texture: " + error);
         return nullptr;
     }
-    auto t = Decode(bytes, "\"" + path + "\"", log);
+    auto t = FirstFrame(picture);
     if (t) t->sourcePath = path;
     return t;
 }
 
 std::shared_ptr<Texture> Texture::LoadFromMemory(const std::vector<std::uint8_t>& bytes, Log* log) {
-    return Decode(bytes, "picture in memory", log);
+    DecodedPicture picture;
+    std::string error;
+    if (!DecodePicture(bytes, picture, error, {}, true)) {
+        Report(log, "Texture: cannot decode the picture in memory: " + error);
+        return nullptr;
+    }
+    return FirstFrame(picture);
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<std::uint8_t> px) {
@@ -92,40 +86,25 @@ std::shared_ptr<Texture> Texture::SolidColor(int width, int height, Color c) {
 }
 
 Texture::Frames Texture::LoadFramesGif(const std::string& path, Log* log) {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadFile(path, bytes)) {
-        Report(log, "Texture: cannot open \"" + path + "\"");
+    DecodedPicture picture;
+    std::string error;
+    if (!LoadPictureFile(path, picture, error)) {
+        Report(log, "Texture: " + error);
         return {};
     }
-    Frames f = LoadFramesGifFromMemory(bytes, log);
+    Frames f = AllFrames(picture);
     for (auto& t : f.frames) t->sourcePath = path;
     return f;
 }
 
 Texture::Frames Texture::LoadFramesGifFromMemory(const std::vector<std::uint8_t>& bytes, Log* log) {
-    Frames out;
-    if (bytes.empty() || bytes.size() > 0x7fffffffu) {
-        Report(log, "Texture: the animation is empty or too large");
-        return out;
+    DecodedPicture picture;
+    std::string error;
+    if (!DecodePicture(bytes, picture, error)) {
+        Report(log, "Texture: cannot decode the animation: " + error);
+        return {};
     }
-    int* delays = nullptr;
-    int w = 0, h = 0, count = 0, channels = 0;
-    stbi_uc* data = stbi_load_gif_from_memory(bytes.data(), static_cast<int>(bytes.size()), &delays, &w, &h,
-                                              &count, &channels, 4);
-    if (!data) {
-        Report(log, std::string("Texture: cannot decode the animation: ") +
-                        (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
-        return out;
-    }
-    const std::size_t frameBytes = static_cast<std::size_t>(w) * h * 4;
-    for (int i = 0; i < count; ++i) {
-        const stbi_uc* start = data + frameBytes * static_cast<std::size_t>(i);
-        out.frames.push_back(FromPixels(w, h, std::vector<std::uint8_t>(start, start + frameBytes)));
-        out.delaysMs.push_back(delays ? delays[i] : 0);
-    }
-    stbi_image_free(data);
-    stbi_image_free(delays);
-    return out;
+    return AllFrames(picture);
 }
 
 Color Texture::GetPixel(int x, int y) const {

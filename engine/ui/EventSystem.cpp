@@ -10,12 +10,10 @@ namespace engine {
 
 EventSystem::EventSystem(World& w) : world(w) {
     input = &w.Service<Input>();
-    touchToken = input->onTouch.Subscribe([this](const Touch& t) { HandleTouch(t); }, this);
+    touchLink = input->onTouch.Subscribe([this](const Touch& t) { HandleTouch(t); });
 }
 
-EventSystem::~EventSystem() {
-    if (Input* in = world.TryService<Input>(); in && in == input) in->onTouch.Unsubscribe(touchToken);
-}
+EventSystem::~EventSystem() = default;
 
 UiSystem& EventSystem::ui() const {
     return world.Service<UiSystem>();

@@ -84,7 +84,7 @@ private:
     };
     World& world;
     Input* input = nullptr;
-    std::uint64_t touchToken = 0;
+    Connection touchLink;
     std::map<int, Pointer> pointers;
     Ref<GameObject> hovered;
 

@@ -92,12 +92,9 @@ void ScrollRect::OnScroll(const PointerEventData& eventData) {
 
 void ScrollRect::Start() {
     if (Scrollbar* bar = verticalScrollbar.get()) {
-        subscribed = bar;
-        bar->onValueChanged.Subscribe(
-            [this](float value) {
-                if (!syncing) SetVerticalNormalizedPosition(value);
-            },
-            this);
+        bar->onValueChanged.Subscribe(*this, [this](float value) {
+            if (!syncing) SetVerticalNormalizedPosition(value);
+        });
     }
 }
 
@@ -112,10 +109,6 @@ void ScrollRect::LateUpdate() {
         bar->SetValue(normalizedPosition().y);
         syncing = false;
     }
-}
-
-void ScrollRect::OnDestroy() {
-    if (Scrollbar* bar = subscribed.get()) bar->onValueChanged.UnsubscribeOwner(this);
 }
 
 }  // namespace engine

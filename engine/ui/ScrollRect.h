@@ -38,7 +38,6 @@ public:
     void OnScroll(const PointerEventData& eventData) override;
     void Start() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
 private:
     RectTransform* view() const;
@@ -46,7 +45,6 @@ private:
     void MoveContent(Vector2 screenDelta);
     void Clamp();
     bool syncing = false;
-    Ref<Scrollbar> subscribed;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/UiBuild.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -49,7 +50,7 @@ Text* Label(GameObject& parent, const std::string& name, const std::string& text
 
 Canvas* CreateCanvas(World& world, const std::string& name, int sortingOrder, Vector2 referenceResolution) {
     GameObject* g = world.CreateGameObject(name);
-    g->SetLayer(5);  // the UI layer
+    g->SetLayer(Layers::UI);
     g->AddComponent<RectTransform>();
     auto* canvas = g->AddComponent<Canvas>();
     canvas->sortingOrder = sortingOrder;

@@ -17,27 +17,16 @@
 
 namespace engine {
 
-UiSystem::UiSystem(World& world) : owner(world), alive(std::make_shared<bool>(true)) {
+UiSystem::UiSystem(World& world) : owner(world) {
     display = &world.Service<Display>();
-    std::weak_ptr<bool> weak = alive;
-    display->onOverlay.Subscribe(
-        [this, weak] {
-            if (!weak.expired()) OnOverlay();
-        },
-        this);
-    display->onSdlEvent.Subscribe(
-        [this, weak](const SDL_Event& e) {
-            if (!weak.expired()) OnSdlEvent(e);
-        },
-        this);
+    overlayLink = display->onOverlay.Subscribe([this] { OnOverlay(); });
+    sdlEventLink = display->onSdlEvent.Subscribe([this](const SDL_Event& e) { OnSdlEvent(e); });
 }
 
 UiSystem::~UiSystem() {
+    overlayLink.Disconnect();
+    sdlEventLink.Disconnect();
     backend.reset();
-    if (Display* d = owner.TryService<Display>(); d == display && d) {
-        d->onOverlay.UnsubscribeOwner(this);
-        d->onSdlEvent.UnsubscribeOwner(this);
-    }
 }
 
 Vector2 UiSystem::screenSize() const {

@@ -88,7 +88,7 @@ private:
     Ref<InputField> focused;
     UiDrawList drawList;
     std::unique_ptr<ImGuiUiBackend> backend;
-    std::shared_ptr<bool> alive;
+    Connection overlayLink, sdlEventLink;
 
     void OnOverlay();
     void OnSdlEvent(const SDL_Event& event);

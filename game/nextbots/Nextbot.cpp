@@ -8,10 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Billboard.h"
 #include "game/multiplayer/NextbotsRoomMenu.h"
-#include "game/nextbots/AvatarSeam.h"
 #include "game/nextbots/NextbotsController.h"
 #include "game/player/IPlayer.h"
 #include "game/player/PlayerController.h"
@@ -101,7 +99,8 @@ void Nextbot::InitNextbot() {
         return;
     }
 
-    // 1. Descriptor.
+    // The descriptor; without one the nextbot stays idle. A negative id (the null nextbot)
+    // starts asleep.
     std::shared_ptr<NextbotAttribute> attr = manager->GetAttribute(nextbotId);
     if (!attr) {
         w.log().Error("Nextbot id " + std::to_string(nextbotId) + " has no descriptor; it stays idle");
@@ -110,13 +109,14 @@ void Nextbot::InitNextbot() {
     nextbotAttribute = attr;
     if (nextbotId < 0) dreamTime = kNullSleepTime;
 
-    // 2. Name.
+    // A name that tells copies of one descriptor apart: the name and the game time.
     gameObject().SetName(attr->name + "_" + TenthsText(w.time().time));
 
-    // 3. Hat.
+    // The nextbot with id 0 wears no hat.
     if (engine::GameObject* hat = nextbotHat.get(); hat && nextbotId == 0) hat->SetActive(false);
 
-    // 4. Sound.
+    // The looping sound starts at a random point and priority, so several nextbots of one
+    // descriptor do not play in step.
     if (engine::AudioSource* source = ad.get()) {
         source->clip = attr->audioClip;
         source->volume = attr->audioVolume;
@@ -127,7 +127,7 @@ void Nextbot::InitNextbot() {
         source->Play();
     }
 
-    // 5. Tier and difficulty.
+    // Tier and difficulty set the base speed; the saved difficulty wins over the default.
     tierId = NextbotsManager::ClampTier(static_cast<int>(attr->tier), ("nextbot " + attr->name).c_str());
     const NextbotTierClass& tier = manager->Tier(tierId);
     defaultSpeed = tier.defaultSpeed;
@@ -136,7 +136,7 @@ void Nextbot::InitNextbot() {
                                                            "the preference \"difficultyLevel\"");
     SetSpeed();
 
-    // 6. Look.
+    // A frame animation or a single picture.
     if (attr->HasFrames()) {
         gifAnimator.emplace(attr->gifTime);
     } else {
@@ -144,12 +144,13 @@ void Nextbot::InitNextbot() {
         SetNextbotTexture(attr->Picture());
     }
 
-    // 7. Player tuning: the multiplier only rises; the last nextbot sets the base speed.
+    // Player tuning: the multiplier only rises; the last nextbot sets the base speed.
     NextbotsController* controller = NextbotsController::instance();
     TunePlayerForNextbot(controller, manager->DifficultyMultiplier(tierId, difficultyLevel),
                          tier.playerSpeedMultiplier, attr->killForce);
 
-    // 8. Copies.
+    // Own copies of the descriptor's shake, noise and stop-and-go timings (the Tarvok rule
+    // below overrides the timings).
     shake = attr->shake;
     shakeAnimationCurve = attr->shakeAnimationCurve;
     shakeForce = attr->shakeForce;
@@ -158,7 +159,7 @@ void Nextbot::InitNextbot() {
     moovingTime = attr->moovingTime;
     _moovingTime = attr->moovingTime;
 
-    // 9. Respawn points: refilled from scratch on every initialisation.
+    // Respawn points: refilled from scratch on every initialisation, then one drawn at random.
     respawnPoints.clear();
     if (controller)
         if (engine::Transform* parent = controller->respawnPointsObject.get())
@@ -171,7 +172,7 @@ void Nextbot::InitNextbot() {
             Teleport(p->position());
     }
 
-    // 10. Tarvok: always stop-and-go.
+    // The Tarvok tier always moves in stop-and-go, whatever its descriptor says.
     if (tierId == NextbotTier::Tarvok) {
         stopingMoovingTime = 3.0f;
         moovingTime = 0.4f;
@@ -296,249 +297,6 @@ Nextbot::VictimScan Nextbot::ScanVictims(Vector3 nextbotPosition, const std::vec
         }
     }
     return scan;
-}
-
-// ---- The chase step ----
-
-void Nextbot::FixedUpdate() {
-    // 1.
-    if (!nextbotAttribute) return;
-    // 2.
-    StepAnimation();
-    // 3.
-    if (multiplayer() && !StepRoom()) return;
-    // 4.
-    Publish();
-    // 5.
-    if (!multiplayer() && (freeze || pause)) return;
-    if (!target && !isControlling()) return;
-    // 6.
-    if (!StepSleep()) return;
-    // 7.
-    if (!StepEyePoint()) return;
-    engine::Transform* t = target.get();
-    IPlayer* player = targetPlayer();
-    // 8.
-    StepSight();
-    // 9.
-    const float dt = world().time().fixedDeltaTime;
-    if (_stopTime != 0.0f) {
-        _stopTime = std::fmax(0.0f, _stopTime - dt);
-    } else if (!isControlling() && player && !player->IsDeath()) {
-        if (engine::NavMeshAgent* agent = nma.get()) agent->SetDestination(t->position());
-    }
-    // 10.
-    if (!isControlling()) {
-        const Vector3 here = transform().position();
-        const Vector3 to = t->position() - here;
-        if (to.x * to.x + to.z * to.z > 1e-10f)
-            transform().SetRotation(engine::Quaternion::AngleAxis(
-                std::atan2(to.x, to.z) * engine::Mathf::Rad2Deg, Vector3::up()));
-    }
-    // 11.
-    StepHit();
-    // 12.
-    StepNoise();
-    // 13.
-    StepRhythm();
-}
-
-void Nextbot::StepAnimation() {
-    if (!gifAnimator || !nextbotAttribute->HasFrames()) return;
-    const auto& frames = nextbotAttribute->gif;
-    const GifAnimator::StepResult r =
-        gifAnimator->Step(static_cast<int>(frames.size()), nextbotAttribute->loopGif);
-    if (r.shownFrame < 0) return;
-    SetNextbotTexture(frames[static_cast<std::size_t>(r.shownFrame)]);
-    if (r.wrapped && nextbotAttribute->reloadSound)
-        if (engine::AudioSource* source = ad.get()) {
-            source->SetTime(0.0f);
-            source->Play();
-        }
-}
-
-bool Nextbot::StepRoom() {
-    NextbotsRoomMenu* room = NextbotsRoomMenu::instance();
-    NextbotAvatarSeam& seam = NextbotAvatarSeam::Of(world());
-    if (!isControlling()) {
-        // 3.1.1 Stuck test.
-        const Vector3 here = transform().position();
-        const float moved = Vector3::Distance(lastPos, here);
-        lastPos = here;
-        if (moved < 0.02f) _multiplayerWaitTime -= world().time().fixedDeltaTime;
-        // 3.1.2 - 3.1.3
-        if (IPlayer* p = targetPlayer(); p && p->IsDeath()) {
-            iplayer = nullptr;
-            iplayerAlive.reset();
-        }
-        bool keep = false;
-        if (targetPlayer()) {
-            if (_multiplayerWaitTime > 0.0f) {
-                keep = true;
-            } else {
-                iplayer = nullptr;
-                iplayerAlive.reset();
-                _multiplayerWaitTime = multiplayerWaitTime;
-            }
-        }
-        // 3.1.4 Re-target among the living users.
-        if (!keep && room) {
-            std::vector<MultiplayerAvatar*> alive = room->GetAliveUsers();
-            if (!alive.empty() && seam.transformOf) {
-                const int i = world().random().Range(0, static_cast<int>(alive.size()));
-                SetTarget(seam.transformOf(*alive[static_cast<std::size_t>(i)]));
-            }
-        }
-        // 3.1.5
-        if (!targetPlayer()) return false;
-    }
-    // 3.2 Mirror the steering client.
-    if (!isOwnerNextbot()) {
-        transform().SetPositionAndRotation(syncPos.value(),
-                                           engine::Quaternion::Euler(0.0f, syncRot.value(), 0.0f));
-        return false;
-    }
-    return true;
-}
-
-void Nextbot::Publish() {
-    const Vector3 here = transform().position();
-    if ((here - syncPos.value()).sqrMagnitude() >= 1e-10f) syncPos = here;
-    const float yaw = transform().eulerAngles().y;
-    if (yaw != syncRot.value()) syncRot = yaw;
-}
-
-bool Nextbot::StepSleep() {
-    if (dreamTime > 0.0f) {
-        if (!isDreaming) {
-            if (engine::NavMeshAgent* agent = nma.get()) agent->SetEnabled(false);
-            if (engine::GameObject* hat = nextbotHat.get()) hat->SetActive(false);
-            isDreaming = true;
-            for (auto& r : meshRenderers)
-                if (engine::Billboard* b = r.get()) b->gameObject().SetActive(false);
-            if (engine::AudioSource* source = ad.get()) source->SetEnabled(false);
-        }
-        dreamTime -= world().time().fixedDeltaTime;
-        return false;
-    }
-    if (isDreaming) {
-        if (engine::NavMeshAgent* agent = nma.get()) agent->SetEnabled(true);
-        for (auto& r : meshRenderers)
-            if (engine::Billboard* b = r.get()) b->gameObject().SetActive(true);
-        if (engine::AudioSource* source = ad.get()) {
-            source->SetEnabled(true);
-            source->Play();
-        }
-        isDreaming = false;
-    }
-    return true;
-}
-
-bool Nextbot::StepEyePoint() {
-    if (isControlling()) {
-        NextbotsRoomMenu* room = NextbotsRoomMenu::instance();
-        NextbotAvatarSeam& seam = NextbotAvatarSeam::Of(world());
-        if (room && room->usersInRoom.size() >= 2 && seam.transformOf) {
-            std::vector<engine::Transform*> avatars;
-            std::vector<Vector3> positions;
-            for (auto& ref : room->usersInRoom) {
-                MultiplayerAvatar* avatar = ref.get();
-                if (!avatar || (seam.isControlling && seam.isControlling(*avatar))) continue;
-                if (engine::Transform* at = seam.transformOf(*avatar)) {
-                    avatars.push_back(at);
-                    positions.push_back(at->position());
-                }
-            }
-            const VictimScan scan = ScanVictims(transform().position(), positions, killDistance);
-            for (int i : scan.victims) {
-                engine::Transform* at = avatars[static_cast<std::size_t>(i)];
-                if (target.get() != at) SetTarget(at);
-            }
-            if (scan.victims.empty()) {
-                SetTarget(nullptr);
-            } else {
-                // The victim's own measure, not that of the last avatar scanned.
-                nextbotCorePoint = scan.eyePoint;
-                targetDistance = scan.distance;
-            }
-        }
-        if (transform().localPosition() != Vector3::zero()) transform().SetLocalPosition(Vector3::zero());
-        if (!(transform().localRotation() == engine::Quaternion::identity()))
-            transform().SetLocalRotation(engine::Quaternion::identity());
-        if (!target) return false;
-        return true;
-    }
-    engine::Transform* t = target.get();
-    if (!t) return false;
-    nextbotCorePoint = EyePointFor(t->position());
-    targetDistance = Vector3::Distance(nextbotCorePoint, t->position());
-    return true;
-}
-
-void Nextbot::StepSight() {
-    engine::Transform* t = target.get();
-    const Vector3 aim = t->position() + Vector3::up() * kSightHeight;
-    const Vector3 direction = (aim - nextbotCorePoint).normalized();
-    engine::RaycastHit hit;
-    isSeePlayer =
-        world().Service<engine::PhysicsWorld>().Raycast(nextbotCorePoint, direction, kSightRange, hit) &&
-        hit.tag() == "Player";
-}
-
-int Nextbot::DrawDamage() const {
-    const Vector2Int r = nextbotAttribute->hurtRange;
-    // A reversed range (the custom builder allows one) draws from [smaller, larger).
-    return world().random().Range(std::min(r.x, r.y), std::max(r.x, r.y));
-}
-
-void Nextbot::StepHit() {
-    IPlayer* player = targetPlayer();
-    if (!player || _stopTime != 0.0f || !(targetDistance < killDistance) || !isSeePlayer) return;
-    player->Kick(transform().forward() * nextbotAttribute->kickForce);
-    player->Hurt(DrawDamage(), 0);
-    _stopTime = stopTime;
-}
-
-void Nextbot::StepNoise() {
-    if (nextbotId < 0) return;
-    IPlayer* player = targetPlayer();
-    if (!player) return;
-    const float noise =
-        targetDistance < noiseNextbotDistance ? 1.0f - targetDistance / noiseNextbotDistance : 0.0f;
-    player->AddNoise(noise);
-}
-
-void Nextbot::ApplyShake() {
-    if (!shake || shakeAnimationCurve.length() < 2) return;
-    if (!(targetDistance < shakeAnimationCurve[1].time)) return;
-    if (IPlayer* player = targetPlayer())
-        player->Shake(shakeForce * shakeAnimationCurve.Evaluate(targetDistance));
-}
-
-void Nextbot::StepRhythm() {
-    const bool stopAndGo =
-        (tierId == NextbotTier::Jumping && stopingMoovingTime > 0.0f) || tierId == NextbotTier::Tarvok;
-    if (!stopAndGo) {
-        ApplyShake();
-        SetSpeed();
-        return;
-    }
-    const float dt = world().time().fixedDeltaTime;
-    if (_stopingMoovingTime > 0.0f) {
-        _stopingMoovingTime -= dt;
-        if (_stopingMoovingTime <= 0.0f) {
-            _moovingTime = moovingTime;
-            SetSpeed();
-        }
-    }
-    if (_moovingTime > 0.0f) {
-        _moovingTime -= dt;
-        if (_moovingTime <= 0.0f) {
-            _stopingMoovingTime = stopingMoovingTime;
-            ApplyShake();
-            if (engine::NavMeshAgent* agent = nma.get()) agent->speed = 0.0f;
-        }
-    }
 }
 
 }  // namespace game

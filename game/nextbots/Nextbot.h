@@ -49,7 +49,7 @@ public:
     NextbotTier tierId = NextbotTier::Nerd;
     engine::Ref<engine::AudioSource> ad;
     engine::Ref<engine::Component> transformSynchronizable;  // may be absent
-    // The pictures (the original's quads); each sits on its own child object.
+    // The camera-facing pictures; each sits on its own child object.
     std::vector<engine::Ref<engine::Billboard>> meshRenderers;
     engine::Ref<NextbotsManager> nextbotsManager;
     int nextbotId = 0;

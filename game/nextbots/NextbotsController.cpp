@@ -68,23 +68,12 @@ void NextbotsController::HookRoomEvents() {
     NextbotsRoomMenu* room = NextbotsRoomMenu::instance();
     if (!room) return;
     roomHooked = true;
-    // The handlers hold a handle: a controller destroyed before the room menu is skipped.
-    engine::Ref<NextbotsController> self(this);
+    // Tied to this controller: a controller destroyed before the room menu is no longer called.
     room->onJoinRoom.Subscribe(
-        [self](engine::IRoomTransport*, const std::string&, const std::string&) {
-            if (NextbotsController* c = self.get()) c->JoinedRoom();
-        },
-        this);
+        *this, [this](engine::IRoomTransport*, const std::string&, const std::string&) { JoinedRoom(); });
     room->onOtherUserJoinRoom.Subscribe(
-        [self](engine::IRoomTransport*, const std::string&) {
-            if (NextbotsController* c = self.get()) c->OtherJoinedRoom();
-        },
-        this);
-    room->onLeftRoom.Subscribe(
-        [self](engine::IRoomTransport*) {
-            if (NextbotsController* c = self.get()) c->LeftRoom();
-        },
-        this);
+        *this, [this](engine::IRoomTransport*, const std::string&) { OtherJoinedRoom(); });
+    room->onLeftRoom.Subscribe(*this, [this](engine::IRoomTransport*) { LeftRoom(); });
 }
 
 void NextbotsController::Append(Nextbot* nextbot) {

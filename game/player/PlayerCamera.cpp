@@ -21,7 +21,9 @@ PlayerCamera* PlayerCamera::instance() {
 }
 
 void PlayerCamera::Start() {
-    float s = world().prefs().GetFloat(kSensitivityKey);
+    // The stored value is a slider position; anything else (a damaged or hand-edited file)
+    // reads as the default.
+    float s = world().prefs().GetFloatInRange(kSensitivityKey, 0.0f, 1.0f, kDefaultSensitivity);
     if (s == 0.0f) s = kDefaultSensitivity;  // the slider's left end reads back as the default
     if (auto* bar = sensitivityBar.get()) bar->SetValueWithoutNotify(s);
     SetSensitivity(s);

@@ -35,8 +35,7 @@ void PlayerController::Start() {
 
     Player* player = Player::instance();
     if (player) {
-        player->onDeath.Subscribe([this] { OnDeath(); }, this);
-        subscribed = true;
+        player->onDeath.Subscribe(*this, [this] { OnDeath(); });
     } else {
         world().log().Warning("PlayerController: no player in the scene, deaths are not followed");
     }
@@ -54,12 +53,6 @@ void PlayerController::Start() {
                 camera->cullingMask = view->cullingMask;
     if (engine::Light* light = dollLight.get())
         if (engine::Light* own = playerLight.get()) light->cullingMask = own->cullingMask;
-}
-
-void PlayerController::OnDestroy() {
-    if (!subscribed) return;
-    if (Player* player = Player::instance()) player->onDeath.UnsubscribeOwner(this);
-    subscribed = false;
 }
 
 void PlayerController::Update() {

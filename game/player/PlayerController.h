@@ -68,7 +68,6 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // Moves the player to a random respawn point with yaw 0 and clears the noise overlay.
     // Without respawn points the player keeps its place and a warning is logged.
@@ -86,7 +85,6 @@ private:
     void ShowRespawnScreen();
     // The linked timer, else the scene's (the timer is set up after this controller).
     Timer* TheTimer();
-    bool subscribed = false;
     // Name of the respawn point the player was last placed on (for the log).
     std::string lastPlacedAt;
 };

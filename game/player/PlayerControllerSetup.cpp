@@ -87,10 +87,7 @@ void AddRespawnScreen(MapSceneContext& ctx, PlayerController& controller) {
     engine::Button* button = engine::ui::CreateButton(screen, "Respawn", "Respawn");
     engine::ui::Place(*button->GetComponent<engine::RectTransform>(), {0.5f, 0.5f}, {0.5f, 0.5f},
                       {0.0f, -40.0f}, {320.0f, 90.0f});
-    engine::Ref<PlayerController> target(&controller);
-    button->onClick.Subscribe([target] {
-        if (PlayerController* c = target.get()) c->RespawnPlayer();
-    });
+    button->onClick.Subscribe(controller, [c = &controller] { c->RespawnPlayer(); });
     screen.SetActive(false);
     controller.respawnCanvas = &screen;
 }

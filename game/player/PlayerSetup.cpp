@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -34,8 +35,6 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-
-constexpr int kUiLayer = 5;
 
 // A UI picture of content/pictures/ui, or none (the caller's plain colour shows instead).
 std::shared_ptr<engine::Texture> UiPicture(engine::World& world, const std::string& file) {
@@ -68,7 +67,7 @@ struct Ui {
     GameObject* Node(GameObject& parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax,
                      Vector2 pivot, Vector2 pos, Vector2 size) {
         GameObject* go = world.CreateGameObject(name, &parent.transform());
-        go->SetLayer(kUiLayer);
+        go->SetLayer(engine::Layers::UI);
         auto* r = go->AddComponent<engine::RectTransform>();
         r->anchorMin = anchorMin;
         r->anchorMax = anchorMax;
@@ -268,23 +267,17 @@ void CreatePlayerControls(engine::World& world, GameObject& canvas, GameObject& 
     const Vector2 br{1, 0};
     GameObject* jump =
         ui.RoundButton(canvas, "JumpButton", "button_jump.png", "J", br, {-130, 150}, 150, area, icon);
-    jump->GetComponent<engine::Button>()->onClick += [joy = engine::Ref<JoystickController>(joy)] {
-        if (joy) joy->UpButton();
-    };
+    jump->GetComponent<engine::Button>()->onClick.Subscribe(*joy, [joy] { joy->UpButton(); });
     joy->button.push_back(area);
     joy->buttonsImages.push_back(icon);
     GameObject* crouch =
         ui.RoundButton(canvas, "CrouchButton", "button_crouch.png", "C", br, {-300, 85}, 115, area, icon);
-    crouch->GetComponent<engine::Button>()->onClick += [joy = engine::Ref<JoystickController>(joy)] {
-        if (joy) joy->DownButton();
-    };
+    crouch->GetComponent<engine::Button>()->onClick.Subscribe(*joy, [joy] { joy->DownButton(); });
     joy->button.push_back(area);
     joy->buttonsImages.push_back(icon);
     GameObject* run =
         ui.RoundButton(canvas, "RunButton", "button_run.png", "R", br, {-130, 320}, 115, area, icon);
-    run->GetComponent<engine::Button>()->onClick += [joy = engine::Ref<JoystickController>(joy)] {
-        if (joy) joy->SpeedUpButton();
-    };
+    run->GetComponent<engine::Button>()->onClick.Subscribe(*joy, [joy] { joy->SpeedUpButton(); });
     icon->color = joy->dishighlightedSpeedUpButtonColor;  // the run button starts off
     joy->button.push_back(area);
     joy->buttonsImages.push_back(icon);
@@ -292,16 +285,16 @@ void CreatePlayerControls(engine::World& world, GameObject& canvas, GameObject& 
     GameObject* flash = ui.RoundButton(canvas, "FlashlightButton", "button_flashlight.png", "F", {1, 1},
                                        {-70, -70}, 90, area, icon);
     icon->color = joy->dishighlightedSpeedUpButtonColor;
-    flash->GetComponent<engine::Button>()->onClick +=
-        [p = engine::Ref<Player>(player), img = engine::Ref<engine::Image>(icon),
-         j = engine::Ref<JoystickController>(joy)] {
-            if (!p) return;
+    // Tied to the player; the icon and the joystick may go first.
+    flash->GetComponent<engine::Button>()->onClick.Subscribe(
+        *player,
+        [p = player, img = engine::Ref<engine::Image>(icon), j = engine::Ref<JoystickController>(joy)] {
             engine::Light* fl = p->FL.get();
             bool on = fl ? !fl->enabled() : false;
             if (fl) fl->SetEnabled(on);
             if (img && j) img->color = on ? j->enabledButtonColor : j->dishighlightedSpeedUpButtonColor;
             p->ToggleFL(on);
-        };
+        });
 }
 
 void SetUpPlayer(MapSceneContext& ctx) {

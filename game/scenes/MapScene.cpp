@@ -1,5 +1,6 @@
 #include "game/scenes/MapScene.h"
 
+#include "engine/core/Layers.h"
 #include "engine/map/MapLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -23,7 +24,7 @@ namespace {
 
 engine::GameObject* MakeCanvas(engine::World& world) {
     engine::GameObject* canvas = world.CreateGameObject("Canvas");
-    canvas->SetLayer(5);
+    canvas->SetLayer(engine::Layers::UI);
     canvas->AddComponent<engine::RectTransform>();
     canvas->AddComponent<engine::Canvas>();
     auto* scaler = canvas->AddComponent<engine::CanvasScaler>();

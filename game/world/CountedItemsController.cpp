@@ -20,21 +20,12 @@ bool CountedItemsController::Reached(int count, int n, float share) {
 
 void CountedItemsController::OnStart() {
     ItemsController::OnStart();
-    if (Player* p = playerClass.get()) {
-        deathSource = p;
-        deathToken = p->onDeath.Subscribe([this] { OnPlayerDeath(); }, this);
-    }
+    if (Player* p = playerClass.get()) p->onDeath.Subscribe(*this, [this] { OnPlayerDeath(); });
     SetCount(0);
     if (difficultyLevel == -1)
         difficultyLevel =
             WorldSettingsManager::ClampDifficulty(world(), world().prefs().GetInt("difficultyLevel"),
                                                   (std::string(TypeName()) + "'s preference").c_str());
-}
-
-void CountedItemsController::OnDestroy() {
-    if (Player* p = deathSource.get()) p->onDeath.Unsubscribe(deathToken);
-    deathSource.reset();
-    ItemsController::OnDestroy();
 }
 
 void CountedItemsController::OnPlayerDeath() {

@@ -40,7 +40,6 @@ public:
     void OnStart() override;
     void Reload(bool broadcastRemote) override;
     void OnPlayerDeath();
-    void OnDestroy() override;
 
 protected:
     explicit CountedItemsController(std::string label) : countLabel(std::move(label)) {}
@@ -54,8 +53,6 @@ protected:
 private:
     std::string countLabel;
     int count = 0;
-    engine::Ref<Player> deathSource;
-    std::uint64_t deathToken = 0;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/world/DrawGizmosShape.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
@@ -45,7 +46,7 @@ int ShowGizmos(engine::World& world, bool asSelected) {
     engine::GameObject* root = world.CreateGameObject(kGizmoRoot);
     for (const GizmoShape& s : all) {
         engine::GameObject* g = world.CreateGameObject("Gizmo", &root->transform());
-        g->SetLayer(2);  // "Ignore Raycast": never in the game's way
+        g->SetLayer(engine::Layers::IgnoreRaycast);  // never in the game's way
         g->transform().SetPosition(s.position);
         g->transform().SetLocalScale(s.scale);
         g->AddComponent<engine::MeshFilter>()->mesh = s.mesh;

@@ -1,8 +1,8 @@
 #pragma once
 // Marks positions that have no visible shape of their own (item marks, spawn points) with a
-// mesh drawn at each of them. The editor of the original tools drew these as gizmos; here
-// the shapes are worked out by Draw() and the desktop client shows them on request as
-// see-through objects under a "Gizmos" root (ShowGizmos / HideGizmos).
+// mesh drawn at each of them, so a map maker can see where they sit. Draw() works out the
+// shapes, and the desktop client shows them on request as see-through objects under a
+// "Gizmos" root (ShowGizmos / HideGizmos).
 #include <memory>
 #include <vector>
 

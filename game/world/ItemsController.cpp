@@ -37,19 +37,10 @@ bool ItemsController::PlayerControlsNextbot() const {
 
 void ItemsController::Start() {
     OnStart();
-    if (NextbotsRoomMenu* menu = NextbotsRoomMenu::instance(world())) {
-        joinSource = menu;
-        joinToken = menu->onJoinRoom.Subscribe(
-            [this](engine::IRoomTransport* multiplayer, const std::string& room, const std::string& user) {
-                JoinedRoom(multiplayer, room, user);
-            },
-            this);
-    }
-}
-
-void ItemsController::OnDestroy() {
-    if (NextbotsRoomMenu* menu = joinSource.get()) menu->onJoinRoom.Unsubscribe(joinToken);
-    joinSource.reset();
+    if (NextbotsRoomMenu* menu = NextbotsRoomMenu::instance(world()))
+        menu->onJoinRoom.Subscribe(*this,
+                                   [this](engine::IRoomTransport* multiplayer, const std::string& room,
+                                          const std::string& user) { JoinedRoom(multiplayer, room, user); });
 }
 
 void ItemsController::PlaceItem(int k) {

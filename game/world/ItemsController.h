@@ -75,7 +75,6 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 protected:
     // The local player controls a nextbot: no pick-ups, no per-frame rules.
@@ -89,8 +88,6 @@ protected:
 private:
     bool win = false;
     bool hasStarted = false;
-    engine::Ref<NextbotsRoomMenu> joinSource;
-    std::uint64_t joinToken = 0;
 };
 
 }  // namespace game

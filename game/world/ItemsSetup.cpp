@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Mesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -53,7 +54,7 @@ engine::Prefab ItemTemplate(const ItemLook& look, std::shared_ptr<engine::Materi
     return engine::Prefab{look.name, [mesh, material](engine::GameObject& root) {
                               engine::GameObject* model =
                                   root.world().CreateGameObject("Model", &root.transform());
-                              model->SetLayer(2);  // never in a ray's way
+                              model->SetLayer(engine::Layers::IgnoreRaycast);  // never in a ray's way
                               model->AddComponent<engine::MeshFilter>()->mesh = mesh;
                               auto* r = model->AddComponent<engine::MeshRenderer>();
                               r->material = material;
@@ -217,7 +218,7 @@ void SetUpItems(MapSceneContext& ctx) {
         for (engine::GameObject* d : ctx.Markers("ExitDoors")) {
             engine::GameObject* sign =
                 world.CreateGameObject("Exit sign " + std::to_string(++n), &escape->transform());
-            sign->SetLayer(2);
+            sign->SetLayer(engine::Layers::IgnoreRaycast);
             sign->transform().SetPosition(d->transform().position() + engine::Vector3{0, 1.65f, 0});
             sign->transform().SetRotation(d->transform().rotation());
             sign->AddComponent<engine::MeshFilter>()->mesh = signMesh;

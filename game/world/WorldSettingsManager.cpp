@@ -59,26 +59,20 @@ void WorldSettingsManager::Start() {
         return s ? s->gameMode : 0;
     };
     if (onlyStart) return;
-    SetGameMode(world().prefs().GetInt("GameMode"));
+    SetGameMode(world().prefs().GetIntInRange("GameMode", kModeCoins, kModeEscape, kModeCoins));
     difficultyLevel = ClampDifficulty(world(), world().prefs().GetInt("difficultyLevel"), "the preferences");
     ApplyBunnyhop(difficultyLevel);
     ApplyFog(difficultyLevel);
     FollowRoomJoins();
 }
 
-void WorldSettingsManager::OnDestroy() {
-    if (NextbotsRoomMenu* menu = joinSource.get()) menu->onJoinRoom.Unsubscribe(joinToken);
-    joinSource.reset();
-}
-
 void WorldSettingsManager::FollowRoomJoins() {
     NextbotsRoomMenu* menu = NextbotsRoomMenu::instance(world());
     if (!menu) return;
-    joinSource = menu;
-    joinToken =
-        menu->onJoinRoom.Subscribe([this](engine::IRoomTransport* multiplayer, const std::string& room,
-                                          const std::string& user) { JoinedRoom(multiplayer, room, user); },
-                                   this);
+    menu->onJoinRoom.Subscribe(
+        *this, [this](engine::IRoomTransport* multiplayer, const std::string& room, const std::string& user) {
+            JoinedRoom(multiplayer, room, user);
+        });
 }
 
 // ---- Game mode ----

@@ -81,7 +81,6 @@ public:
     void ApplyFog(int difficulty);
 
     void Start() override;
-    void OnDestroy() override;
 
     // A stored difficulty outside 0..3, clamped to the table with a warning naming `what`.
     static int ClampDifficulty(engine::World& world, int value, const char* what);
@@ -89,8 +88,6 @@ public:
 private:
     void ApplyBunnyhop(int difficulty) const;
     void FollowRoomJoins();
-    engine::Ref<NextbotsRoomMenu> joinSource;  // the online state whose join event we follow
-    std::uint64_t joinToken = 0;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Mesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
@@ -100,7 +101,7 @@ engine::GameObject* MakeSky(MapSceneContext& ctx) {
     for (engine::Vector3 at : spots) {
         engine::GameObject* cloud =
             ctx.world.CreateGameObject("Cloud " + std::to_string(++n), &sky->transform());
-        cloud->SetLayer(2);
+        cloud->SetLayer(engine::Layers::IgnoreRaycast);
         cloud->transform().SetPosition(at);
         cloud->transform().SetRotation(engine::Quaternion::Euler(-90, static_cast<float>(n) * 37.0f, 0));
         cloud->AddComponent<engine::MeshFilter>()->mesh =

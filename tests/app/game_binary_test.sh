@@ -43,6 +43,22 @@ if [ "$code" != 0 ] || ! grep -q "^Error: .*Yard.gltf" <<<"$out" || ! grep -q "^
 else
     echo "ok broken map"
 fi
+# A preferences path that is not a file of ours stops the game with an error; nothing there
+# is replaced and no folder is made.
+mkfifo "$dir/fifo"
+ln -s "$dir/fifo" "$dir/link-to-fifo"
+mkdir -p "$dir/folder"
+for p in "$dir/fifo" "$dir/link-to-fifo" "$dir/folder" "$dir/missing/prefs"; do
+    out=$(timeout 20 "$game" --headless --prefs "$p" --frames 2 2>&1)
+    code=$?
+    if [ "$code" != 2 ] || ! grep -q "nextbots: cannot use \"$p\" for preferences" <<<"$out"; then
+        echo "FAIL prefs $p: exit $code"; echo "$out"; fail=1
+    else
+        echo "ok prefs $(basename "$p")"
+    fi
+done
+[ -p "$dir/fifo" ] && [ -L "$dir/link-to-fifo" ] && [ -d "$dir/folder" ] && [ ! -e "$dir/missing" ] ||
+    { echo "FAIL prefs: a special file was replaced"; ls -la "$dir"; fail=1; }
 "$game" --bogus >/dev/null 2>&1
 [ $? = 2 ] || { echo "FAIL bad option"; fail=1; }
 exit $fail

@@ -46,5 +46,28 @@ TEST(Log, HandlerThatLogsDoesNotRecurseAndRemovedHandlerIsSkipped) {
     EXPECT_TRUE(log.Contains("Error: from handler"));
 }
 
+// A long run keeps only the latest lines: the ring replaces the oldest, keeps the order and
+// forgets what fell out of it.
+TEST(Log, HistoryKeepsTheLatestLinesInOrderUpToItsCapacity) {
+    Log log;
+    log.SetEchoToStderr(false);
+    const std::size_t cap = Log::HistoryCapacity;
+    log.Info("first");
+    for (std::size_t i = 0; i < cap; ++i) log.Info("line " + std::to_string(i));
+    const LogHistory& h = log.History();
+    ASSERT_EQ(h.size(), cap);
+    EXPECT_FALSE(log.Contains("first"));
+    EXPECT_EQ(h.front(), "Info: line 0");
+    EXPECT_EQ(h.back(), "Info: line " + std::to_string(cap - 1));
+    std::size_t n = 0;
+    for (const std::string& line : h) EXPECT_EQ(line, "Info: line " + std::to_string(n++));
+    EXPECT_EQ(n, cap);
+
+    LogHistory small(3);
+    for (const char* line : {"a", "b", "c", "d", "e"}) small.Push(line);
+    EXPECT_EQ(small, (std::vector<std::string>{"c", "d", "e"}));
+    EXPECT_EQ(small[0], "c");
+}
+
 }  // namespace
 }  // namespace engine

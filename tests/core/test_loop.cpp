@@ -56,10 +56,10 @@ TEST(Loop, HooksAndEventsRunInFrameOrder) {
     Trace trace;
     World world(nbtest::QuietOptions());
     world.CreateGameObject("P")->AddComponent<Probe>(trace, "p");
-    world.onPhysicsStep += [&] { trace.Add("physics"); };
-    world.onBeforeUpdate += [&] { trace.Add("input"); };
-    world.onLateFrame += [&] { trace.Add("render"); };
-    world.onQuit += [&] { trace.Add("quit"); };
+    auto sub1 = world.onPhysicsStep.Subscribe([&] { trace.Add("physics"); });
+    auto sub2 = world.onBeforeUpdate.Subscribe([&] { trace.Add("input"); });
+    auto sub3 = world.onLateFrame.Subscribe([&] { trace.Add("render"); });
+    auto sub4 = world.onQuit.Subscribe([&] { trace.Add("quit"); });
     world.RunFrames(1);
     EXPECT_EQ(trace.lines,
               (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.FixedUpdate", "physics",
@@ -73,7 +73,7 @@ TEST(Loop, HooksAndEventsRunInFrameOrder) {
 
 TEST(Loop, BadFrameLengthsAndThrowingHandlersDoNotBreakTheLoop) {
     World world(nbtest::QuietOptions());
-    world.onBeforeUpdate += [] { throw std::runtime_error("input broke"); };
+    auto sub5 = world.onBeforeUpdate.Subscribe([] { throw std::runtime_error("input broke"); });
     world.Frame(-1.0f);
     world.Frame(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(world.time().fixedStepCount, 0);

@@ -304,8 +304,8 @@ TEST(Worlds, TwoWorldsKeepSeparateSingletonsStaticsAndCurrent) {
     EXPECT_EQ(World::Current(), nullptr);
     World* seenA = nullptr;
     World* seenB = nullptr;
-    a.onBeforeUpdate += [&] { seenA = World::Current(); };
-    b.onBeforeUpdate += [&] { seenB = World::Current(); };
+    auto sub1 = a.onBeforeUpdate.Subscribe([&] { seenA = World::Current(); });
+    auto sub2 = b.onBeforeUpdate.Subscribe([&] { seenB = World::Current(); });
     a.RunFrames(1);
     b.RunFrames(1);
     EXPECT_EQ(seenA, &a);

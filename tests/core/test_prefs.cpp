@@ -25,9 +25,14 @@ protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("nb-prefs-" + std::to_string(::getpid()) + "-" +
                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        path = (dir / "sub" / "prefs").string();  // Save() creates the folders
+        path = (dir / "sub" / "prefs").string();
+        Fresh();
         log.SetEchoToStderr(false);
+    }
+    // An empty folder for the file: a save never makes the folder of a chosen file.
+    void Fresh() {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "sub");
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -159,7 +164,7 @@ TEST_F(PrefsFile, DamagedFileLoadsLastGoodCopy) {
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.name);
-        fs::remove_all(dir);
+        Fresh();
         SaveTwoVersions();
         Write(path, d.apply(Read(path)));
         log = Log();
@@ -198,7 +203,7 @@ TEST_F(PrefsFile, DamagedFileAndBackupStartEmpty) {
 TEST_F(PrefsFile, InterruptedSaveKeepsOldValues) {
     for (auto fault : {Prefs::SaveFault::StopAfterTemp, Prefs::SaveFault::StopAfterBackup}) {
         SCOPED_TRACE(static_cast<int>(fault));
-        fs::remove_all(dir);
+        Fresh();
         {
             Prefs p(path, &log);
             p.SetInt("kept", 1);
@@ -259,4 +264,191 @@ TEST(PrefsDefaultPath, FollowsXdgDataHome) {
 
     restore("XDG_DATA_HOME", hadXdg ? oldXdg.c_str() : nullptr);
     restore("HOME", hadHome ? oldHome.c_str() : nullptr);
+}
+
+namespace {
+
+int CountLines(const Log& log, const std::string& prefix, const std::string& text) {
+    int n = 0;
+    for (const std::string& line : log.History())
+        n += line.rfind(prefix, 0) == 0 && line.find(text) != std::string::npos;
+    return n;
+}
+
+bool AnyTempLeft(const fs::path& folder) {
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Whatever sits at the chosen path, a save replaces only a regular file (or the one a link
+// leads to) and never makes a folder; everything else is refused with an error naming it.
+TEST_F(PrefsFile, SaveRefusesWhatIsNotAPreferencesFile) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& dir, const std::string& path);
+        fs::file_type kept;  // what the path must still be afterwards
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path&, const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         fs::file_type::fifo},
+        {"a folder", [](const fs::path&, const std::string& p) { fs::create_directory(p); },
+         fs::file_type::directory},
+        {"a symlink to a FIFO",
+         [](const fs::path& d, const std::string& p) {
+             ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+             fs::create_symlink(d / "fifo", p);
+         },
+         fs::file_type::symlink},
+        {"a dangling symlink",
+         [](const fs::path& d, const std::string& p) { fs::create_symlink(d / "nowhere" / "x", p); },
+         fs::file_type::symlink},
+        {"a missing folder", [](const fs::path& d, const std::string&) { fs::remove_all(d / "sub"); },
+         fs::file_type::not_found},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        c.make(dir, path);
+        log = Log();
+        log.SetEchoToStderr(false);
+        std::string why;
+        EXPECT_FALSE(Prefs::CheckPath(path, false, why));
+        EXPECT_NE(why.find(c.kept == fs::file_type::not_found ? (dir / "sub").string() : path),
+                  std::string::npos)
+            << why;
+        Prefs p(path, &log);
+        p.SetInt("v", 1);
+        EXPECT_FALSE(p.Save());
+        EXPECT_EQ(CountLines(log, "Error:", "Cannot save preferences to \"" + path + "\""), 1);
+        EXPECT_EQ(fs::symlink_status(path).type(), c.kept);
+        if (c.kept == fs::file_type::not_found)
+            EXPECT_FALSE(fs::exists(dir / "sub"));  // not made
+        else
+            EXPECT_FALSE(AnyTempLeft(dir / "sub"));
+    }
+    std::string why;
+    EXPECT_FALSE(Prefs::CheckPath("", true, why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_TRUE(Prefs::CheckPath((dir / "made" / "prefs").string(), true, why)) << why;
+    EXPECT_TRUE(fs::is_directory(dir / "made"));  // the user's default file gets its folder
+}
+
+// A symlink is followed: the file it leads to is replaced in its own folder, the link stays.
+TEST_F(PrefsFile, SymlinkSavesTheFileItLeadsTo) {
+    fs::create_directories(dir / "real");
+    const fs::path real = dir / "real" / "prefs";
+    fs::create_symlink(real, path);
+    for (int v : {1, 2}) {
+        Prefs p(path, &log);
+        EXPECT_EQ(p.GetInt("v"), v - 1);
+        p.SetInt("v", v);
+        ASSERT_TRUE(p.Save());
+    }
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(real)));
+    EXPECT_TRUE(fs::exists(real.string() + ".bak"));
+    EXPECT_EQ(Prefs(real.string(), &log).GetInt("v"), 2);
+    EXPECT_FALSE(AnyTempLeft(dir / "sub"));
+    EXPECT_FALSE(AnyTempLeft(dir / "real"));
+}
+
+// A damaged file that no good backup covers is kept aside before the save replaces it, and
+// a failed save leaves no temporary file behind.
+TEST_F(PrefsFile, DamagedFileIsKeptAsideAndFailedSavesLeaveNoTemp) {
+    const std::string garbage = "not preferences at all\n";
+    Write(path, garbage);
+    {
+        Prefs p(path, &log);
+        p.SetInt("v", 7);
+        ASSERT_TRUE(p.Save());
+    }
+    EXPECT_EQ(Read(path + ".damaged"), garbage);
+    EXPECT_EQ(Prefs(path, &log).GetInt("v"), 7);
+
+    // The damaged copy cannot be kept (a folder is in the way): nothing is replaced.
+    Fresh();
+    Write(path, garbage);
+    fs::create_directory(path + ".damaged");
+    {
+        Prefs p(path, &log);
+        p.SetInt("v", 8);
+        EXPECT_FALSE(p.Save());
+    }
+    EXPECT_EQ(Read(path), garbage);
+    EXPECT_FALSE(AnyTempLeft(dir / "sub"));
+
+    // A backup that cannot be written is a warning; the save itself goes through.
+    Fresh();
+    fs::create_directory(path + ".bak");
+    {
+        Prefs p(path, &log);
+        p.SetInt("v", 1);
+        ASSERT_TRUE(p.Save());
+        p.SetInt("v", 2);
+        ASSERT_TRUE(p.Save());
+    }
+    EXPECT_EQ(Prefs(path, &log).GetInt("v"), 2);
+    EXPECT_FALSE(AnyTempLeft(dir / "sub"));
+
+    // Leftovers of a killed save, even a symlink planted as the temporary file, are replaced
+    // and not followed.
+    Fresh();
+    Write((dir / "victim").string(), "keep me");
+    fs::create_symlink(dir / "victim", path + ".tmp");
+    Write(path + ".bak.tmp", "stale");
+    {
+        Prefs p(path, &log);
+        p.SetInt("v", 1);
+        ASSERT_TRUE(p.Save());
+        p.SetInt("v", 2);
+        ASSERT_TRUE(p.Save());
+    }
+    EXPECT_EQ(Read((dir / "victim").string()), "keep me");
+    EXPECT_FALSE(AnyTempLeft(dir / "sub"));
+}
+
+// Every number the game steers by is read through one checked helper: a value that is not
+// finite or is out of range reads as the default, with one warning naming the key.
+TEST_F(PrefsFile, NumbersOutOfRangeReadAsTheDefaultWithOneWarning) {
+    struct Case {
+        const char* name;
+        void (*set)(Prefs&);
+    };
+    const Case cases[] = {
+        {"NaN", [](Prefs& p) { p.SetFloat("k", NAN); }},
+        {"inf", [](Prefs& p) { p.SetFloat("k", INFINITY); }},
+        {"-inf", [](Prefs& p) { p.SetFloat("k", -INFINITY); }},
+        {"3e38", [](Prefs& p) { p.SetFloat("k", 3e38f); }},
+        {"below", [](Prefs& p) { p.SetFloat("k", -1.0f); }},
+        {"an int", [](Prefs& p) { p.SetInt("k", 2); }},
+        {"a string", [](Prefs& p) { p.SetString("k", "2"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log quiet;
+        quiet.SetEchoToStderr(false);
+        Prefs p(path, &quiet);
+        c.set(p);
+        for (int frame = 0; frame < 100; ++frame) ASSERT_EQ(p.GetFloatInRange("k", 0.1f, 10.0f, 1.0f), 1.0f);
+        EXPECT_EQ(CountLines(quiet, "Warning:", "\"k\""), 1);
+    }
+    Log quiet;
+    quiet.SetEchoToStderr(false);
+    Prefs p(path, &quiet);
+    p.SetFloat("f", 2.5f);
+    p.SetInt("i", 3);
+    EXPECT_EQ(p.GetFloatInRange("f", 0.1f, 10.0f, 1.0f), 2.5f);
+    EXPECT_EQ(p.GetFloatInRange("missing", 0.1f, 10.0f, 1.0f), 1.0f);
+    EXPECT_EQ(p.GetIntInRange("i", 0, 3, 1), 3);
+    p.SetInt("i", INT_MIN);
+    EXPECT_EQ(p.GetIntInRange("i", 0, 3, 1), 1);
+    p.SetFloat("i", 1.0f);
+    EXPECT_EQ(p.GetIntInRange("i", 0, 3, 1), 1);
+    EXPECT_EQ(CountLines(quiet, "Warning:", "\"i\""), 2);  // once for each stored value
+    EXPECT_TRUE(quiet.History().size() == 2);
 }

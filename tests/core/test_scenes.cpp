@@ -21,11 +21,14 @@ protected:
                 w.CreateGameObject("Child", &root->transform())->AddComponent<Probe>(trace, name);
                 trace.Add(std::string("built ") + name);
             });
-        world.onSceneUnloading += [this] { trace.Add("unloading " + world.scenes().activeScene().name()); };
-        world.onSceneLoaded += [this] { trace.Add("loaded " + world.scenes().activeScene().name()); };
+        unloadingLink = world.onSceneUnloading.Subscribe(
+            [this] { trace.Add("unloading " + world.scenes().activeScene().name()); });
+        loadedLink = world.onSceneLoaded.Subscribe(
+            [this] { trace.Add("loaded " + world.scenes().activeScene().name()); });
     }
     Trace trace;
     World world{nbtest::QuietOptions()};
+    Connection unloadingLink, loadedLink;
 };
 
 TEST_F(Scenes, LoadReplacesTheSceneAtTheEndOfTheFrameKeepingDontDestroyOnLoad) {

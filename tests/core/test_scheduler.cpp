@@ -169,7 +169,8 @@ TEST(Routines, RunsAtOnceThenResumesOnEachKindOfWait) {
     World world(nbtest::QuietOptions());
     std::vector<std::string> out;
     bool ready = false;
-    world.onPhysicsStep += [&] { out.push_back("physics@" + std::to_string(world.time().frameCount)); };
+    auto sub1 = world.onPhysicsStep.Subscribe(
+        [&] { out.push_back("physics@" + std::to_string(world.time().frameCount)); });
     world.RunFrames(1);
     Runner* r = world.CreateGameObject("R")->AddComponent<Runner>();
     RoutineId id = r->StartCoroutine(Steps(world, out, ready));
@@ -260,7 +261,7 @@ TEST(Routines, DisablingTheComponentAloneKeepsThemRunning) {
 Routine StopsItself(Runner& r, int& after) {
     co_await NextFrame{};
     r.StopAllCoroutines();
-    ++after;  // runs on to the next wait, like the engine the game was written for
+    ++after;  // stopping takes effect at the next wait: the routine runs on until then
     co_await NextFrame{};
     ++after;
 }

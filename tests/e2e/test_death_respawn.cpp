@@ -54,8 +54,8 @@ TEST_P(CaughtTwice, DiesRespawnsOnARespawnPointAndIsCaughtAgain) {
     EXPECT_FALSE(respawnScreen->activeInHierarchy());
 
     int deaths = 0, respawns = 0;
-    player.onDeath += [&deaths] { ++deaths; };
-    player.onRespawn += [&respawns] { ++respawns; };
+    auto sub1 = player.onDeath.Subscribe([&deaths] { ++deaths; });
+    auto sub2 = player.onRespawn.Subscribe([&respawns] { ++respawns; });
 
     // The player stands still; a minute of game time is plenty for three chasers.
     int caught = RunUntil(world, 3000, [&] { return player.isDeath; });

@@ -17,9 +17,10 @@ struct Injected : ::testing::Test {
     World world{nbtest::QuietOptions(true)};
     Input& input = world.Service<Input>();
     std::vector<Touch> events;
+    Connection touchLink;
     void SetUp() override {
         world.Service<Display>().Open();
-        input.onTouch.Subscribe([this](const Touch& t) { events.push_back(t); });
+        touchLink = input.onTouch.Subscribe([this](const Touch& t) { events.push_back(t); });
     }
 };
 
@@ -99,7 +100,7 @@ protected:
         d.vsync = false;
         if (!world->Service<Display>().Open(d) || !world->Service<Display>().IsReal())
             GTEST_SKIP() << "no SDL offscreen video: " << world->log().History().back();
-        input->onTouch.Subscribe([this](const Touch& t) { events.push_back(t); });
+        touchLink = input->onTouch.Subscribe([this](const Touch& t) { events.push_back(t); });
     }
     void TearDown() override {
         input = nullptr;
@@ -134,6 +135,7 @@ protected:
     std::unique_ptr<World> world;
     Input* input = nullptr;
     std::vector<Touch> events;
+    Connection touchLink;
 };
 
 TEST_F(SdlEvents, TwoFingersAtOnceKeepTheirOwnIds) {

@@ -164,7 +164,7 @@ TEST_F(GlFrame, SmallSceneWithFogAndABillboard) {
 
     // The overlay hook runs after the scene and before the swap.
     int overlays = 0;
-    display.onOverlay.Subscribe([&] { ++overlays; });
+    auto overlayLink = display.onOverlay.Subscribe([&] { ++overlays; });
     world.RunFrames(1);
     EXPECT_EQ(overlays, 1);
 }

@@ -106,7 +106,7 @@ TEST_F(Drag, ADragTakesTheFingerFromAButtonUnderIt) {
     Button* jump = ui::CreateButton(area->gameObject(), "Jump", "Jump");
     ui::Place(*jump->GetComponent<RectTransform>(), {0, 0}, {0, 0}, {100, 100}, {100, 100}, {0, 0});
     int clicks = 0;
-    jump->onClick += [&] { ++clicks; };
+    auto sub1 = jump->onClick.Subscribe([&] { ++clicks; });
 
     input.InjectTouch(0, TouchPhase::Began, {150, 150});
     input.InjectTouch(0, TouchPhase::Moved, {170, 150});

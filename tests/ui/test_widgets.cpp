@@ -48,7 +48,7 @@ protected:
 TEST_F(Widgets, ButtonClickByPathFiresOnceOnlyWhenReachableAndInteractable) {
     Button* play = ui::CreateButton(menu, "Play", "Play");
     int clicks = 0;
-    play->onClick += [&] { ++clicks; };
+    auto sub1 = play->onClick.Subscribe([&] { ++clicks; });
 
     EXPECT_TRUE(ui::Click(world, "Canvas/Menu/Play"));
     EXPECT_EQ(clicks, 1);
@@ -79,7 +79,7 @@ TEST_F(Widgets, ButtonClickByPathFiresOnceOnlyWhenReachableAndInteractable) {
 TEST_F(Widgets, ButtonTouchClicksOnReleaseOverItAndTintsWhilePressed) {
     Button* play = At(ui::CreateButton(menu, "Play", "Play"), {100, 100, 200, 50});
     int clicks = 0;
-    play->onClick += [&] { ++clicks; };
+    auto sub2 = play->onClick.Subscribe([&] { ++clicks; });
     Graphic* target = play->targetGraphic.get();
 
     // The label child takes the touch; the press bubbles up to the button.
@@ -107,8 +107,8 @@ TEST_F(Widgets, ButtonTouchClicksOnReleaseOverItAndTintsWhilePressed) {
 TEST_F(Widgets, InputFieldKeepsWhatItsContentTypeAllowsThenEndsTheEdit) {
     InputField* field = ui::CreateInputField(menu, "Pin");
     std::vector<std::string> log;
-    field->onValueChanged += [&](const std::string& s) { log.push_back("changed " + s); };
-    field->onEndEdit += [&](const std::string& s) { log.push_back("end " + s); };
+    auto sub3 = field->onValueChanged.Subscribe([&](const std::string& s) { log.push_back("changed " + s); });
+    auto sub4 = field->onEndEdit.Subscribe([&](const std::string& s) { log.push_back("end " + s); });
 
     struct Case {
         InputField::ContentType type;
@@ -154,7 +154,7 @@ TEST_F(Widgets, InputFieldKeepsWhatItsContentTypeAllowsThenEndsTheEdit) {
 TEST_F(Widgets, InputFieldTypingByKeysAndLosingFocusToAPressElsewhere) {
     InputField* field = At(ui::CreateInputField(menu, "Name", "Your name"), {100, 100, 200, 40});
     std::vector<std::string> ended;
-    field->onEndEdit += [&](const std::string& s) { ended.push_back(s); };
+    auto sub5 = field->onEndEdit.Subscribe([&](const std::string& s) { ended.push_back(s); });
     Tap({150, 120});
     EXPECT_TRUE(field->isFocused());
     EXPECT_EQ(ui.focusedField(), field);
@@ -173,7 +173,7 @@ TEST_F(Widgets, InputFieldTypingByKeysAndLosingFocusToAPressElsewhere) {
 TEST_F(Widgets, SliderClampsRoundsAndFollowsThePointer) {
     Slider* slider = At(ui::CreateSlider(menu, "Volume", 0, 10, 5), {100, 100, 400, 20});
     std::vector<float> seen;
-    slider->onValueChanged += [&](float v) { seen.push_back(v); };
+    auto sub6 = slider->onValueChanged.Subscribe([&](float v) { seen.push_back(v); });
     slider->wholeNumbers = true;
     slider->SetValue(7.6f);
     slider->SetValue(8.2f);  // rounds to 8: changed
@@ -196,7 +196,7 @@ TEST_F(Widgets, SliderClampsRoundsAndFollowsThePointer) {
 TEST_F(Widgets, ScrollbarStepsAndHandle) {
     Scrollbar* bar = ui::CreateScrollbar(menu, "Sensitivity");
     float last = -1;
-    bar->onValueChanged += [&](float v) { last = v; };
+    auto sub7 = bar->onValueChanged.Subscribe([&](float v) { last = v; });
     bar->SetSize(0.2f);
     bar->SetValue(0.5f);
     EXPECT_FLOAT_EQ(last, 0.5f);
@@ -212,7 +212,7 @@ TEST_F(Widgets, ScrollbarStepsAndHandle) {
 TEST_F(Widgets, ToggleFlipsAndShowsItsCheckMark) {
     Toggle* toggle = ui::CreateToggle(menu, "Sound", "Sound", true);
     std::vector<bool> seen;
-    toggle->onValueChanged += [&](bool on) { seen.push_back(on); };
+    auto sub8 = toggle->onValueChanged.Subscribe([&](bool on) { seen.push_back(on); });
     EXPECT_TRUE(ui::Click(world, "Canvas/Menu/Sound"));
     EXPECT_FALSE(toggle->isOn());
     EXPECT_EQ(toggle->graphic->visibleAlpha, 0.0f);
@@ -225,7 +225,7 @@ TEST_F(Widgets, DropdownOpensChoosesByTouchAndClosesOnAPressElsewhere) {
     Dropdown* quality =
         At(ui::CreateDropdown(menu, "Quality", {"Low", "Medium", "High"}), {100, 400, 200, 30});
     std::vector<int> seen;
-    quality->onValueChanged += [&](int v) { seen.push_back(v); };
+    auto sub9 = quality->onValueChanged.Subscribe([&](int v) { seen.push_back(v); });
     EXPECT_EQ(ui::GetText(world, "Canvas/Menu/Quality"), "Low");
 
     Tap({150, 415});
@@ -292,10 +292,10 @@ TEST_F(Widgets, ScrollViewScrollsItsContentByDragAndPosition) {
 TEST_F(Widgets, TextAreaIsPlacedFromTheTopLeftAndDrawnLast) {
     GameObject* console = world.CreateGameObject("Console");
     auto* area = console->AddComponent<TextArea>();
-    ui.onGui += [&] {
+    auto sub10 = ui.onGui.Subscribe([&] {
         area->rect = {10, 10, ui.screenSize().x - 10, ui.screenSize().y / 5};
         area->text = "Error : boom";
-    };
+    });
     ui::CreateImage(menu, "Over", Color::red());
     const UiDrawList& list = ui.BuildDrawList();
     ASSERT_FALSE(list.commands.empty());

@@ -257,7 +257,9 @@ TEST(CameraLook, StartReadsTheStoredSensitivityAndAZeroMeansTheDefault) {
         bool stored;
         float value;
         float expected;
-    } cases[] = {{false, 0, 0.2f}, {true, 0.0f, 0.2f}, {true, 0.6f, 0.6f}};
+    } cases[] = {{false, 0, 0.2f},    {true, 0.0f, 0.2f},     {true, 0.6f, 0.6f},
+                 {true, NAN, 0.2f},   {true, INFINITY, 0.2f}, {true, -INFINITY, 0.2f},
+                 {true, 3e38f, 0.2f}, {true, -0.5f, 0.2f},    {true, 1.5f, 0.2f}};
     for (const Case& c : cases) {
         engine::World world{nbtest::QuietOptions()};
         engine::WorldScope scope{world};
@@ -273,6 +275,12 @@ TEST(CameraLook, StartReadsTheStoredSensitivityAndAZeroMeansTheDefault) {
         EXPECT_FLOAT_EQ(look->sens.x, c.expected);
         EXPECT_FLOAT_EQ(world.prefs().GetFloat("sensitivity"), c.expected);
         EXPECT_EQ(text->text, c.expected == 0.2f ? "0.2" : "0.6");
+        // A value that is not a slider position reads as the default with one warning.
+        const bool bad = c.stored && !(c.value >= 0.0f && c.value <= 1.0f);
+        int warnings = 0;
+        for (const std::string& line : world.log().History())
+            warnings += line.rfind("Warning:", 0) == 0 && line.find("\"sensitivity\"") != std::string::npos;
+        EXPECT_EQ(warnings, bad ? 1 : 0) << c.value;
     }
 }
 

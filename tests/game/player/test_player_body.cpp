@@ -16,8 +16,9 @@ namespace {
 // Records what one hurt did.
 struct HurtProbe {
     std::vector<int> healthEvents;
+    engine::Connection healthLink;
     explicit HurtProbe(game::Player& p) {
-        p.onHealthChanged += [this](int v) { healthEvents.push_back(v); };
+        healthLink = p.onHealthChanged.Subscribe([this](int v) { healthEvents.push_back(v); });
     }
 };
 
@@ -89,7 +90,7 @@ TEST(PlayerBody, OverkillShowsZeroAndDiesOnceOnTheNextStep) {
         s.player->godMode = c.godMode;
         s.player->_hpRegenerationSpeed = c.regenerationLeft;
         int deaths = 0;
-        s.player->onDeath += [&deaths] { ++deaths; };
+        auto sub2 = s.player->onDeath.Subscribe([&deaths] { ++deaths; });
         if (c.kill)
             s.player->Kill();
         else
@@ -122,7 +123,7 @@ TEST(PlayerBody, RegenerationAddsAPointPerIntervalUpToAHundred) {
 TEST(PlayerBody, HealAddsWithoutCapAndDoesNotRevive) {
     PlayerScene s;
     std::vector<int> events;
-    s.player->onHealthChanged += [&events](int v) { events.push_back(v); };
+    auto sub3 = s.player->onHealthChanged.Subscribe([&events](int v) { events.push_back(v); });
     s.player->healthBar.SetValue(90);
     s.player->Heal(20);
     EXPECT_EQ(s.player->healthBar.value, 110);
@@ -134,7 +135,7 @@ TEST(PlayerBody, HealAddsWithoutCapAndDoesNotRevive) {
     EXPECT_EQ(events, (std::vector<int>{110, 0, 30}));
 
     int respawns = 0;
-    s.player->onRespawn += [&respawns] { ++respawns; };
+    auto sub4 = s.player->onRespawn.Subscribe([&respawns] { ++respawns; });
     s.player->Respawn();
     EXPECT_EQ(s.player->healthBar.value, 100);
     EXPECT_FALSE(s.player->isDeath);
@@ -162,7 +163,7 @@ TEST(PlayerBody, BarsNeverShowNegativeNumbers) {
 TEST(PlayerBody, CrouchAndStandSetHeightCentreAndCameraBase) {
     PlayerScene s;
     std::vector<bool> crouchEvents;
-    s.player->onCrouch += [&crouchEvents](bool v) { crouchEvents.push_back(v); };
+    auto sub5 = s.player->onCrouch.Subscribe([&crouchEvents](bool v) { crouchEvents.push_back(v); });
     ASSERT_FLOAT_EQ(s.player->playerRadius, 0.17f);
     EXPECT_NEAR(s.cc->height, 1.7f, 1e-5f);
     EXPECT_NEAR(s.bob->startBobVertical, 1.5096f, 1e-4f);

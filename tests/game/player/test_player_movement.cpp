@@ -28,13 +28,13 @@ struct JumpRun {
 
 JumpRun RunSteps(PlayerScene& s, int steps) {
     JumpRun r;
-    auto token = s.player->onJump += [&r] { ++r.jumps; };
+    auto token = s.player->onJump.Subscribe([&r] { ++r.jumps; });
     const float floor = s.Feet().y;
     for (int i = 0; i < steps; ++i) {
         s.Steps(1);
         r.apex = std::max(r.apex, s.Feet().y - floor);
     }
-    s.player->onJump.Unsubscribe(token);
+    token.Disconnect();
     return r;
 }
 
@@ -295,7 +295,7 @@ TEST(PlayerMovement, HardLandingsPlayTheFallSoundAndRaiseOnFallSoftOnesDoNot) {
         SCOPED_TRACE(c.name);
         PlayerScene s;
         int falls = 0;
-        s.player->onFall += [&falls] { ++falls; };
+        auto sub2 = s.player->onFall.Subscribe([&falls] { ++falls; });
         if (c.dropHeight > 0) s.player->Teleport({0, c.dropHeight, 0}, 0);
         if (c.jump) {
             s.player->SpeedUpButton(c.run);

@@ -96,7 +96,7 @@ TEST(PlayerSetup, TheButtonsDriveTheBodyThroughTouches) {
     EXPECT_TRUE(player->isCrouch);
 
     std::vector<bool> fl;
-    player->onFLToggle += [&fl](bool on) { fl.push_back(on); };
+    auto sub1 = player->onFLToggle.Subscribe([&fl](bool on) { fl.push_back(on); });
     ASSERT_TRUE(engine::ui::Tap(s.world, "Canvas/FlashlightButton"));
     EXPECT_TRUE(player->FL->enabled());
     ASSERT_TRUE(engine::ui::Tap(s.world, "Canvas/FlashlightButton"));

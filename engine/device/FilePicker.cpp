@@ -1,0 +1,102 @@
+#include "engine/device/FilePicker.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "engine/core/World.h"
+#include "engine/device/NativeFilePicker.h"
+
+namespace engine {
+
+bool ScriptedFilePickerBackend::LoadAnswers(const std::string& file, Log& log) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        log.Error("File picker answers not read: cannot open " + file);
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line == "cancel")
+            AnswerCancel();
+        else
+            Answer(line);
+        start = end + 1;
+    }
+    return true;
+}
+
+bool ScriptedFilePickerBackend::Start(const std::vector<std::string>& mimeTypes) {
+    asked.push_back(mimeTypes);
+    return true;
+}
+
+bool ScriptedFilePickerBackend::Poll(std::optional<std::string>& path) {
+    if (answers.empty()) {
+        if (!cancelWhenEmpty) return false;
+        path.reset();
+        return true;
+    }
+    path = std::move(answers.front());
+    answers.pop_front();
+    return true;
+}
+
+FilePicker::FilePicker(World& w) : world(w) {
+    const char* answersFile = std::getenv("NB_FILE_PICKER_ANSWERS");
+    if (answersFile && *answersFile) {
+        auto scriptedBackend = std::make_unique<ScriptedFilePickerBackend>(true);
+        scriptedBackend->LoadAnswers(answersFile, world.log());
+        impl = std::move(scriptedBackend);
+    } else if (world.options().headless) {
+        impl = std::make_unique<ScriptedFilePickerBackend>();
+    } else {
+        impl = std::make_unique<NativeFilePickerBackend>(world.log());
+    }
+    beforeUpdate = world.onBeforeUpdate.Subscribe([this] { Poll(); });
+}
+
+FilePicker::~FilePicker() {
+    beforeUpdate.Disconnect();
+    if (open && impl) impl->Abort();
+}
+
+void FilePicker::PickFile(const std::vector<std::string>& mimeTypes, Callback callback) {
+    waiting.push_back(std::move(callback));
+    if (open) return;  // the open pick answers this request too
+    open = true;
+    if (!impl->Start(mimeTypes)) Answer(std::nullopt);
+}
+
+void FilePicker::SetBackend(std::unique_ptr<FilePickerBackend> backend) {
+    if (open) {
+        impl->Abort();
+        Answer(std::nullopt);
+    }
+    impl = std::move(backend);
+}
+
+void FilePicker::Poll() {
+    if (!open) return;
+    std::optional<std::string> path;
+    if (impl->Poll(path)) Answer(path);
+}
+
+void FilePicker::Answer(const std::optional<std::string>& path) {
+    open = false;
+    // A callback may ask for the next pick at once: it joins a fresh list.
+    std::vector<Callback> due = std::move(waiting);
+    waiting.clear();
+    for (Callback& c : due)
+        if (c) c(path);
+}
+
+}  // namespace engine
