@@ -101,7 +101,10 @@ int RunGame(const engine::CommandLine& o, const std::function<bool()>& stopReque
         std::cerr << "nextbots: no scene named '" << first << "'\n";
         return 2;
     }
-    if (!ApplyStartOptions(world, o, first == FirstSceneName())) return 2;
+    // The menu's first-run loader may clear the store in the first frame: choices from the
+    // command line are written after it.
+    bool choicesPending = first == FirstSceneName();
+    if (!ApplyStartOptions(world, o, choicesPending)) return 2;
     world.scenes().LoadScene(first);
 
     std::unique_ptr<engine::ScriptRunner> runner;
@@ -124,6 +127,10 @@ int RunGame(const engine::CommandLine& o, const std::function<bool()>& stopReque
         last = now;
         world.Frame(dt);
         ++frames;
+        if (choicesPending) {
+            ApplyStartChoices(world, o);
+            choicesPending = false;
+        }
         if (headless && !runner && o.frames < 0) {
             // A headless game with no end runs in real time until a signal stops it.
             std::this_thread::sleep_until(now + std::chrono::milliseconds(20));

@@ -1,7 +1,6 @@
 #include "apps/nextbots/ScriptBindings.h"
 
 #include <iostream>
-#include <memory>
 
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
@@ -59,22 +58,14 @@ engine::ScriptHooks MakeScriptHooks(engine::World& world) {
     return hooks;
 }
 
-bool ApplyStartOptions(engine::World& world, const engine::CommandLine& options, bool afterFirstFrame) {
+void ApplyStartChoices(engine::World& world, const engine::CommandLine& options) {
     // The same preferences the menu's choice panels write.
-    auto writeChoices = [&world, mode = options.gameMode, difficulty = options.difficulty] {
-        if (mode >= 0) world.prefs().SetInt("GameMode", mode);
-        if (difficulty >= 0) world.prefs().SetInt("difficultyLevel", difficulty);
-    };
-    if (!afterFirstFrame) {
-        writeChoices();
-    } else if (options.gameMode >= 0 || options.difficulty >= 0) {
-        auto done = std::make_shared<bool>(false);
-        world.onLateFrame += [writeChoices, done] {
-            if (*done) return;
-            *done = true;
-            writeChoices();
-        };
-    }
+    if (options.gameMode >= 0) world.prefs().SetInt("GameMode", options.gameMode);
+    if (options.difficulty >= 0) world.prefs().SetInt("difficultyLevel", options.difficulty);
+}
+
+bool ApplyStartOptions(engine::World& world, const engine::CommandLine& options, bool choicesLater) {
+    if (!choicesLater) ApplyStartChoices(world, options);
     // Until nextbots are chosen, a game gets the default pair, so it is a chase at once.
     const bool noneChosen = NextbotsManager::nbsInGame(world).empty();
     const std::string chosen =

@@ -11,9 +11,10 @@ void InstallUi(engine::World& world);
 // Touch, click, text, print and screenshot for the script runner.
 engine::ScriptHooks MakeScriptHooks(engine::World& world);
 // Options that set game state before the first scene (as --nextbots); false on bad input.
-// --mode and --difficulty write the preferences the menu's choice panels write; a game that
-// starts at the menu writes them once the menu's first-run loader has settled the store.
-bool ApplyStartOptions(engine::World& world, const engine::CommandLine& options,
-                       bool afterFirstFrame = false);
+// --mode and --difficulty write the preferences the menu's choice panels write
+// (ApplyStartChoices); with `choicesLater` the caller writes them itself, after the menu's
+// first-run loader has settled the store.
+bool ApplyStartOptions(engine::World& world, const engine::CommandLine& options, bool choicesLater = false);
+void ApplyStartChoices(engine::World& world, const engine::CommandLine& options);
 
 }  // namespace game

@@ -68,7 +68,8 @@ void IconChoosePanel::InstantiateContent() {
             const float w = rt->rect().width;
             rt->anchoredPosition = {sx * static_cast<float>(i) * w + panelPosOffset.x, panelPosOffset.y};
         }
-        if (auto* button = cell->GetComponent<engine::Button>()) button->onClick += [this] { ChoosePanel(); };
+        if (auto* button = cell->GetComponent<engine::Button>())
+            button->onClick.Subscribe(*this, [this] { ChoosePanel(); });
         panels.emplace_back(cell);
     }
 }

@@ -130,16 +130,16 @@ TextChoosePanel* ChoicePanel(MenuBuild& b, GameObject& canvas, const std::string
         engine::Ref<engine::Button> self(button);
         engine::Ref<TextChoosePanel> owner(panel);
         // The tapped button marks itself, then the panel takes the first marked one.
-        button->onClick += [self, owner] {
+        OnClick(button, [self, owner] {
             if (self) self->interactable = false;
             if (owner) owner->OnClickButton();
-        };
+        });
         panel->buttons.emplace_back(button);
     }
     engine::Ref<GameObject> hide(overlay);
-    BottomButton(b, *window, "BackButton", "Back", -1)->onClick += [hide] {
+    OnClick(BottomButton(b, *window, "BackButton", "Back", -1), [hide] {
         if (hide) hide->SetActive(false);
-    };
+    });
     overlay->SetActive(false);
     return panel;
 }
@@ -181,9 +181,9 @@ MapsChoosePanel* MapsPanel(MenuBuild& b, GameObject& canvas, MapsManager* backgr
             auto* button = cell.AddComponent<engine::Button>();
             engine::Ref<GameObject> self(&cell);
             // The tapped cell switches itself off; the panel finds it and switches it on again.
-            button->onClick += [self] {
+            OnClick(button, [self] {
                 if (self) self->SetActive(false);
-            };
+            });
             engine::RawImage* picture = ui::CreateRawImage(cell, "Picture");
             MenuLayout::Place(RT(picture), Stretch(0.05f, 0.2f, 0.95f, 0.95f));
             picture->raycastTarget = false;
@@ -194,9 +194,9 @@ MapsChoosePanel* MapsPanel(MenuBuild& b, GameObject& canvas, MapsManager* backgr
     for (const std::string& map : MapSceneNames())
         panel->iconPanelObjects.push_back({map, map, Picture(b.world, "pictures/maps/" + map + ".png")});
     engine::Ref<GameObject> hide(overlay);
-    BottomButton(b, *window, "BackButton", "Back", -1)->onClick += [hide] {
+    OnClick(BottomButton(b, *window, "BackButton", "Back", -1), [hide] {
         if (hide) hide->SetActive(false);
-    };
+    });
     overlay->SetActive(false);
     return panel;
 }
@@ -223,9 +223,9 @@ GameTips* TipsPanel(MenuBuild& b, GameObject& canvas, GameObject*& overlay) {
         tips->textFields.push_back({name, &group->gameObject(), &bhop->gameObject(), &nerd->gameObject()});
     }
     engine::Ref<Menu> menu(b.menu);
-    BottomButton(b, *window, "PlayButton", "Play", -1)->onClick += [menu] {
+    OnClick(BottomButton(b, *window, "PlayButton", "Play", -1), [menu] {
         if (menu) menu->Play();
-    };
+    });
     overlay->SetActive(false);
     return tips;
 }
@@ -251,16 +251,16 @@ void TutorialPanel(MenuBuild& b, GameObject& canvas, GameObject*& overlay) {
     pager->nextButton = &next->gameObject();
     prev->gameObject().SetActive(false);
     engine::Ref<Vestamor::Tutorial> p(pager);
-    prev->onClick += [p] {
+    OnClick(prev, [p] {
         if (p) p->Prew();
-    };
-    next->onClick += [p] {
+    });
+    OnClick(next, [p] {
         if (p) p->Next();
-    };
+    });
     engine::Ref<GameObject> hide(overlay);
-    close->onClick += [hide] {
+    OnClick(close, [hide] {
         if (hide) hide->SetActive(false);
-    };
+    });
     overlay->SetActive(false);
 }
 
@@ -285,16 +285,16 @@ void LanguagePanel(MenuBuild& b, GameObject& canvas, GameObject*& overlay) {
                         1.0f - row * 0.25f - 0.02f),
                 Stretch(0.1f, 1.0f - (i + 1) / 7.0f + 0.01f, 0.9f, 1.0f - i / 7.0f - 0.01f));
         const int id = languages[i].second;
-        button->onClick += [loc, id] {
+        OnClick(button, [loc, id] {
             if (!loc) return;
             loc->SetLanguageId(id);
             loc->Setlocalization();
-        };
+        });
     }
     engine::Ref<GameObject> hide(overlay);
-    BottomButton(b, *window, "BackButton", "Back", -1)->onClick += [hide] {
+    OnClick(BottomButton(b, *window, "BackButton", "Back", -1), [hide] {
         if (hide) hide->SetActive(false);
-    };
+    });
     overlay->SetActive(false);
 }
 
@@ -325,14 +325,14 @@ void LinksPanel(MenuBuild& b, GameObject& canvas, GameObject*& overlay) {
                 Stretch(0.02f + col * 0.5f, 1.0f - (row + 1) / 3.0f + 0.03f, 0.48f + col * 0.5f,
                         1.0f - row / 3.0f - 0.03f),
                 Stretch(0.1f, 1.0f - (i + 1) / 6.0f + 0.015f, 0.9f, 1.0f - i / 6.0f - 0.015f));
-        button->onClick += [menu, op] {
+        OnClick(button, [menu, op] {
             if (menu) menu->CallMethod(op);
-        };
+        });
     }
     engine::Ref<GameObject> hide(overlay);
-    BottomButton(b, *window, "BackButton", "Back", -1)->onClick += [hide] {
+    OnClick(BottomButton(b, *window, "BackButton", "Back", -1), [hide] {
         if (hide) hide->SetActive(false);
-    };
+    });
     overlay->SetActive(false);
 }
 
@@ -345,9 +345,9 @@ void DisclaimerPanel(MenuBuild& b, GameObject& canvas) {
     MenuLayout::Place(RT(text), Stretch(0.02f, 0.02f, 0.98f, 0.98f));
     auto* disclaimer = overlay->AddComponent<Disclaimer>();
     engine::Ref<Disclaimer> d(disclaimer);
-    BottomButton(b, *window, "ConfirmButton", "DisclaimerOk", -1)->onClick += [d] {
+    OnClick(BottomButton(b, *window, "ConfirmButton", "DisclaimerOk", -1), [d] {
         if (d) d->DisclaimerConfirm();
-    };
+    });
 }
 
 // A full-screen root, switched off, for a panel that another part of the game fills.
@@ -461,33 +461,33 @@ void BuildMenuScene(engine::World& world) {
     // Play runs the game-mode choice, then the difficulty, then the tips on to loading.
     engine::Ref<TextChoosePanel> modeRef(mode), difficultyRef(difficulty);
     engine::Ref<GameObject> modeObj(modeOverlay);
-    buttons["PlayButton"]->onClick += [modeRef, difficultyRef, modeObj] {
+    OnClick(buttons["PlayButton"], [modeRef, difficultyRef, modeObj] {
         if (!modeObj) return;
         modeObj->SetActive(true);
         if (modeRef) modeRef->ReloadAnim();
         if (difficultyRef) difficultyRef->ReloadAnim();
-    };
+    });
     engine::Ref<MapsChoosePanel> mapsRef(mapsPanel);
     engine::Ref<GameObject> mapsObj(mapsOverlay);
-    buttons["MapButton"]->onClick += [mapsRef, mapsObj] {
+    OnClick(buttons["MapButton"], [mapsRef, mapsObj] {
         if (mapsObj) mapsObj->SetActive(true);
         if (mapsRef) mapsRef->InitPanel();
-    };
+    });
     auto opens = [](GameObject* target) {
         engine::Ref<GameObject> t(target);
         return [t] { Toggle(t.get(), nullptr); };
     };
-    buttons["NextbotsButton"]->onClick += opens(nextbotRoot);
-    buttons["SettingsButton"]->onClick += opens(settingsRoot);
+    OnClick(buttons["NextbotsButton"], opens(nextbotRoot));
+    OnClick(buttons["SettingsButton"], opens(settingsRoot));
     buttons["NextbotsButton"]->gameObject().SetActive(false);
     buttons["SettingsButton"]->gameObject().SetActive(false);
-    buttons["TutorialButton"]->onClick += opens(tutorialOverlay);
-    buttons["LanguageButton"]->onClick += opens(languageOverlay);
-    buttons["MoreGamesButton"]->onClick += opens(linksOverlay);
+    OnClick(buttons["TutorialButton"], opens(tutorialOverlay));
+    OnClick(buttons["LanguageButton"], opens(languageOverlay));
+    OnClick(buttons["MoreGamesButton"], opens(linksOverlay));
     engine::Ref<Menu> menuRef(b.menu);
-    buttons["QuitButton"]->onClick += [menuRef] {
+    OnClick(buttons["QuitButton"], [menuRef] {
         if (menuRef) menuRef->Quit();
-    };
+    });
 }
 
 }  // namespace game

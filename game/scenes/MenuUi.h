@@ -2,6 +2,7 @@
 // The look of the menu's labels and buttons, shared by the menu and loading scene builders.
 // Labels shrink to fit their rectangle (down to MinTextSize) so that every language fits.
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -27,6 +28,12 @@ inline engine::Text* MakeLabel(engine::GameObject& parent, const std::string& na
     t->resizeTextMinSize = MinTextSize;
     t->color = engine::Color::white();
     return t;
+}
+
+// The handler runs while the button lives.
+template <class F>
+void OnClick(engine::Button* button, F handler) {
+    if (button) button->onClick.Subscribe(*button, std::move(handler));
 }
 
 inline engine::Text* CaptionOf(engine::Button& button) {
