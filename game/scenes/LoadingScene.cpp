@@ -32,7 +32,7 @@ void BuildLoadingScene(engine::World& world) {
     for (const std::string& map : MapSceneNames())
         attributes->backgrounds.push_back(
             {nullptr,
-             engine::Texture::Load(ContentPath(world, "pictures/maps/" + map + "_blur.png"), &world.log())});
+             engine::Texture::Load(ContentPath(world, "mappictures/" + map + "_blur.png"), &world.log())});
     auto* maps = canvas.AddComponent<MapsManager>();
     maps->backgroundImage = background;
     maps->mapsAttributes = attributes;

@@ -192,7 +192,7 @@ MapsChoosePanel* MapsPanel(MenuBuild& b, GameObject& canvas, MapsManager* backgr
             MenuLayout::Place(RT(caption), Stretch(0.05f, 0.02f, 0.95f, 0.19f));
         }};
     for (const std::string& map : MapSceneNames())
-        panel->iconPanelObjects.push_back({map, map, Picture(b.world, "pictures/maps/" + map + ".png")});
+        panel->iconPanelObjects.push_back({map, map, Picture(b.world, "mappictures/" + map + ".png")});
     engine::Ref<GameObject> hide(overlay);
     OnClick(BottomButton(b, *window, "BackButton", "Back", -1), [hide] {
         if (hide) hide->SetActive(false);
@@ -401,8 +401,8 @@ void BuildMenuScene(engine::World& world) {
     background->raycastTarget = false;
     auto* attributes = canvas.AddComponent<MapsAttributes>();
     for (const std::string& map : MapSceneNames())
-        attributes->backgrounds.push_back({Picture(world, "pictures/maps/" + map + ".png"),
-                                           Picture(world, "pictures/maps/" + map + "_blur.png")});
+        attributes->backgrounds.push_back({Picture(world, "mappictures/" + map + ".png"),
+                                           Picture(world, "mappictures/" + map + "_blur.png")});
     auto* maps = canvas.AddComponent<MapsManager>();
     maps->backgroundImage = background;
     maps->mapsAttributes = attributes;
