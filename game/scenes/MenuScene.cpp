@@ -75,7 +75,7 @@ GameObject* Overlay(MenuBuild& b, GameObject& canvas, const std::string& name, G
     engine::Image* back = ui::CreateImage(canvas, name, engine::Color{0, 0, 0, 0.6f});
     overlay = &back->gameObject();
     MenuLayout::Place(Rect(*overlay), Stretch(0, 0, 1, 1));
-    engine::Image* window = ui::CreateImage(*overlay, "Window", engine::Color{0.08f, 0.08f, 0.1f, 0.92f});
+    engine::Image* window = ui::CreateImage(*overlay, "Window", engine::Color{0.08f, 0.08f, 0.1f, 0.97f});
     b.Place(RT(window), Stretch(0.08f, 0.06f, 0.92f, 0.94f), Stretch(0.03f, 0.08f, 0.97f, 0.92f));
     return &window->gameObject();
 }
@@ -424,10 +424,11 @@ void BuildMenuScene(engine::World& world) {
     // The main buttons, one slot each; the nextbots and settings slots wait for their panels.
     RectTransform* column = ui::CreateRect(canvas, "Main");
     b.Place(column, Stretch(0.04f, 0.04f, 0.34f, 0.8f), Stretch(0.12f, 0.04f, 0.88f, 0.66f));
+    // The last two slots wait for the nextbots' and the settings panels.
     const char* mainButtons[][2] = {{"PlayButton", "Play"},           {"MapButton", "Map"},
-                                    {"NextbotsButton", "Nextbots"},   {"SettingsButton", "Settings"},
                                     {"TutorialButton", "Tutorial"},   {"LanguageButton", "Language"},
-                                    {"MoreGamesButton", "MoreGames"}, {"QuitButton", "Quit"}};
+                                    {"MoreGamesButton", "MoreGames"}, {"QuitButton", "Quit"},
+                                    {"NextbotsButton", "Nextbots"},   {"SettingsButton", "Settings"}};
     std::map<std::string, engine::Button*> buttons;
     const int n = 8;
     for (int i = 0; i < n; ++i) {
