@@ -28,9 +28,17 @@ namespace {
 
 TEST(SystemLanguage, LocaleNamesMapToLanguageNumbers) {
     const std::pair<const char*, int> cases[] = {
-        {"uk_UA.UTF-8", 38}, {"ja_JP.utf8", 22}, {"zh_CN.UTF-8@pinyin", 6}, {"ko", 23}, {"es_MX", 34},
-        {"id_ID.UTF-8", 20}, {"en_GB.UTF-8", 10}, {"fr_FR.UTF-8", SystemLanguages::French},
-        {"C", SystemLanguages::Unknown}, {"POSIX", SystemLanguages::Unknown}, {"", SystemLanguages::Unknown},
+        {"uk_UA.UTF-8", 38},
+        {"ja_JP.utf8", 22},
+        {"zh_CN.UTF-8@pinyin", 6},
+        {"ko", 23},
+        {"es_MX", 34},
+        {"id_ID.UTF-8", 20},
+        {"en_GB.UTF-8", 10},
+        {"fr_FR.UTF-8", SystemLanguages::French},
+        {"C", SystemLanguages::Unknown},
+        {"POSIX", SystemLanguages::Unknown},
+        {"", SystemLanguages::Unknown},
     };
     for (const auto& [locale, number] : cases) EXPECT_EQ(LanguageFromLocale(locale), number) << locale;
 }
@@ -108,7 +116,8 @@ TEST_F(Loc, TheTutorialPagesOnAndStopsAtBothEnds) {
     auto shown = [&] {
         std::string s;
         for (auto& p : pager->tutorialPanels) s += p->activeSelf() ? '1' : '0';
-        return s + (pager->prewButton->activeSelf() ? 'p' : '-') + (pager->nextButton->activeSelf() ? 'n' : '-');
+        return s + (pager->prewButton->activeSelf() ? 'p' : '-') +
+               (pager->nextButton->activeSelf() ? 'n' : '-');
     };
     pager->Next();
     EXPECT_EQ(shown(), "010pn");
@@ -128,7 +137,8 @@ TEST(ShippedTexts, EveryLabelHasAllSevenLanguagesWithGlyphsInTheShippedFonts) {
     game::LocTable table;
     ASSERT_TRUE(table.Load(std::string(NB_CONTENT_DIR) + "/texts/menu.json", q.world.log()));
     ASSERT_FALSE(table.all().empty());
-    const bool fonts = std::filesystem::exists(UiFonts::LatinFontPath) && std::filesystem::exists(UiFonts::CjkFontPath);
+    const bool fonts =
+        std::filesystem::exists(UiFonts::LatinFontPath) && std::filesystem::exists(UiFonts::CjkFontPath);
     UiFonts set;
     for (const auto& [key, t] : table.all())
         for (int language : game::Languages::Translated) {
@@ -154,7 +164,8 @@ TEST(Links, OnlyHttpsAddressesAreOpenedAndTheMenuOpensItsSettings) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "https://example.org/donate");
     EXPECT_FALSE(q.world.Service<OpenLink>().launches());  // a headless World only records
-    for (const char* bad : {"http://example.org", "https://", "file:///etc/passwd", "-https://x", "https://x\ny"})
+    for (const char* bad :
+         {"http://example.org", "https://", "file:///etc/passwd", "-https://x", "https://x\ny"})
         EXPECT_FALSE(OpenLink::IsAllowed(bad)) << bad;
 }
 
