@@ -235,7 +235,8 @@ PreparedMap MapLoader::Prepare(const std::string& path, bool bakeNavMesh, std::a
         auto nav = std::make_shared<PreparedMapNav>();
         nav->settings = doc->settings.nav;
         auto t0 = std::chrono::steady_clock::now();
-        nav->built = BuildNavMesh(out.bakeSources, nav->settings, out.navLinks);
+        nav->built = BuildNavMesh(out.bakeSources, nav->settings, out.navLinks,
+                                  [&report](float done) { report(0.5f + 0.5f * done); });
         nav->milliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         out.nav = std::move(nav);

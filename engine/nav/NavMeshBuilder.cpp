@@ -294,7 +294,8 @@ bool BuildTile(BuildContext& ctx, const Soup& soup, const rcConfig& base, int tx
 }  // namespace
 
 NavBuildResult BuildNavMesh(const std::vector<NavBakeSource>& sources, const NavBakeSettings& s,
-                            const std::vector<NavOffMeshLink>& links) {
+                            const std::vector<NavOffMeshLink>& links,
+                            const std::function<void(float)>& progress) {
     NavBuildResult result;
     auto bad = [](float v, float lo) { return !std::isfinite(v) || v < lo; };
     if (bad(s.cellSize, 0.01f) || bad(s.cellHeight, 0.01f) || bad(s.agentRadius, 0.0f) ||
@@ -372,6 +373,7 @@ NavBuildResult BuildNavMesh(const std::vector<NavBakeSource>& sources, const Nav
                 result.error = error + (ctx.firstError.empty() ? "" : " (" + ctx.firstError + ")");
                 return result;
             }
+            if (progress) progress(static_cast<float>(ty * tw + tx + 1) / static_cast<float>(tw * th));
             if (!tile.data) continue;
             if (tile.polys > nmp.maxPolys) {
                 dtFree(tile.data);
