@@ -15,7 +15,10 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
-#include "game/scenes/Content.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiBuild.h"
+#include "game/common/Content.h"
+#include "game/custom/MenuNextbotPanel.h"
 #include "game/scenes/Scenes.h"
 
 namespace game {
@@ -37,7 +40,7 @@ bool ReadFile(const std::string& path, std::string& out) {
 
 }  // namespace
 
-int RunGame(const engine::CommandLine& o, const std::function<bool()>& stopRequested) {
+int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
     bool headless = o.headless;
     if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::cout << "Info: no display found, running headless" << std::endl;
@@ -62,14 +65,16 @@ int RunGame(const engine::CommandLine& o, const std::function<bool()>& stopReque
 
     // A preferences path that is not a file we may replace stops the game before it starts,
     // so nothing at that path is ever written over.
+    engine::WorldOptions wo;
+    wo.appFolder = "nextbots";
     std::string prefsError;
-    const std::string prefsPath = o.prefsPath.empty() ? engine::Prefs::DefaultPath() : o.prefsPath;
+    const std::string prefsPath =
+        o.prefsPath.empty() ? engine::Prefs::DefaultPath(wo.appFolder) : o.prefsPath;
     if (!engine::Prefs::CheckPath(prefsPath, o.prefsPath.empty(), prefsError)) {
         std::cerr << "nextbots: " << prefsError << "\n";
         return 2;
     }
 
-    engine::WorldOptions wo;
     wo.seed = o.seedGiven
                   ? o.seed
                   : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -86,6 +91,7 @@ int RunGame(const engine::CommandLine& o, const std::function<bool()>& stopReque
 
     engine::Display& display = world.Service<engine::Display>();
     engine::DisplayOptions dopts;
+    dopts.title = "Nextbots";
     dopts.width = o.width;
     dopts.height = o.height;
     dopts.fullscreen = o.fullscreen;
@@ -96,6 +102,11 @@ int RunGame(const engine::CommandLine& o, const std::function<bool()>& stopReque
     InstallUi(world);
 
     RegisterScenes(world);
+    // Until the main menu holds them, the nextbot screens have a scene of their own.
+    world.scenes().RegisterScene("Nextbots Menu", [](engine::World& w) {
+        engine::Canvas* canvas = engine::ui::CreateCanvas(w, "Canvas", 0, {1280.0f, 720.0f});
+        BuildMenuNextbotPanel(w, canvas->gameObject());
+    });
     std::string first = o.scene.empty() ? FirstSceneName() : o.scene;
     if (!world.scenes().HasScene(first)) {
         std::cerr << "nextbots: no scene named '" << first << "'\n";

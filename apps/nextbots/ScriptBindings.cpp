@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTester.h"
+#include "game/common/PrefKeys.h"
 #include "game/nextbots/NextbotsManager.h"
 #include "game/nextbots/NextbotsSetup.h"
 
@@ -58,13 +59,13 @@ engine::ScriptHooks MakeScriptHooks(engine::World& world) {
     return hooks;
 }
 
-void ApplyStartChoices(engine::World& world, const engine::CommandLine& options) {
+void ApplyStartChoices(engine::World& world, const CommandLine& options) {
     // The same preferences the menu's choice panels write.
-    if (options.gameMode >= 0) world.prefs().SetInt("GameMode", options.gameMode);
-    if (options.difficulty >= 0) world.prefs().SetInt("difficultyLevel", options.difficulty);
+    if (options.gameMode >= 0) world.prefs().SetInt(prefs::kGameMode, options.gameMode);
+    if (options.difficulty >= 0) world.prefs().SetInt(prefs::kDifficultyLevel, options.difficulty);
 }
 
-bool ApplyStartOptions(engine::World& world, const engine::CommandLine& options, bool choicesLater) {
+bool ApplyStartOptions(engine::World& world, const CommandLine& options, bool choicesLater) {
     if (!choicesLater) ApplyStartChoices(world, options);
     // Until nextbots are chosen, a game gets the default pair, so it is a chase at once.
     const bool noneChosen = NextbotsManager::nbsInGame(world).empty();

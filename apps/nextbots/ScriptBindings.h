@@ -1,6 +1,6 @@
 #pragma once
 // Connects the script runner and the start options to the game's services.
-#include "engine/app/CommandLine.h"
+#include "apps/nextbots/CommandLine.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/core/World.h"
 
@@ -14,7 +14,7 @@ engine::ScriptHooks MakeScriptHooks(engine::World& world);
 // --mode and --difficulty write the preferences the menu's choice panels write
 // (ApplyStartChoices); with `choicesLater` the caller writes them itself, after the menu's
 // first-run loader has settled the store.
-bool ApplyStartOptions(engine::World& world, const engine::CommandLine& options, bool choicesLater = false);
-void ApplyStartChoices(engine::World& world, const engine::CommandLine& options);
+bool ApplyStartOptions(engine::World& world, const CommandLine& options, bool choicesLater = false);
+void ApplyStartChoices(engine::World& world, const CommandLine& options);
 
 }  // namespace game

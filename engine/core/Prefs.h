@@ -58,8 +58,9 @@ public:
     // True when the store changed since it was loaded or last saved.
     bool IsDirty() const { return dirty; }
     const std::map<std::string, Value>& entries() const { return values; }
-    // The default file: $XDG_DATA_HOME/nextbots/prefs (or ~/.local/share/nextbots/prefs).
-    static std::string DefaultPath();
+    // The user's file of a program: $XDG_DATA_HOME/<appFolder>/prefs (or
+    // ~/.local/share/<appFolder>/prefs); the folder is the World's WorldOptions::appFolder.
+    static std::string DefaultPath(const std::string& appFolder);
     // Checks before a game starts that `path` can hold preferences: a non-empty name whose
     // folder exists (made first when `makeFolder`, for the user's default file) and that is
     // missing, a regular file or a symlink to one. False with `error` otherwise.

@@ -3,15 +3,16 @@
 // generator and services. Nothing in the engine or the game is a mutable global, so several
 // Worlds can run side by side in one process (a room test runs three clients this way).
 //
-// Game-wide lookups that read like statics (`Player::instance()`, `NextbotsManager::nbsInGame`)
-// resolve through World::Current(): the World whose frame, scene builder or test scope is
-// running on this thread (see WorldScope). That keeps each World's state its own.
+// Game-wide lookups that read like statics (a scene singleton's `instance()`, a class's shared
+// list) resolve through World::Current(): the World whose frame, scene builder or test scope
+// is running on this thread (see WorldScope). That keeps each World's state its own.
 #include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +32,9 @@ class Scheduler;
 struct WorldOptions {
     std::uint32_t seed = 1;
     std::string prefsPath;  // empty: preferences in memory only
+    // The program's folder under the user's data home: where its default preferences file
+    // lives (Prefs::DefaultPath). Empty for Worlds that keep no user files (tests, servers).
+    std::string appFolder;
     bool headless = true;
     bool echoLogToStderr = true;
 };
@@ -92,19 +96,20 @@ public:
     }
 
     // ---- Singletons: a cached component, found again by object name once destroyed ----
+    // T may be an interface that a component implements: the slot is keyed by T itself.
     template <class T>
     T* Singleton(std::string_view objectName = {}) {
         auto& slot = singletons[typeid(T)];
-        if (T* t = static_cast<T*>(slot.get())) return t;
+        if (T* t = FromObject<T>(slot.get())) return t;
         if (objectName.empty()) return nullptr;
         GameObject* go = Find(objectName);
         T* found = go ? go->GetComponent<T>() : nullptr;
-        slot = Ref<Object>(static_cast<Object*>(found));
+        slot = Ref<Object>(AsObject(found));
         return found;
     }
     template <class T>
     void SetSingleton(T* instance) {
-        singletons[typeid(T)] = Ref<Object>(static_cast<Object*>(instance));
+        singletons[typeid(T)] = Ref<Object>(AsObject(instance));
     }
 
     // ---- Objects ----
@@ -159,6 +164,20 @@ public:
     Event<> onQuit;
 
 private:
+    template <class T>
+    static Object* AsObject(T* p) {
+        if constexpr (std::is_base_of_v<Object, T>)
+            return p;
+        else
+            return dynamic_cast<Object*>(p);
+    }
+    template <class T>
+    static T* FromObject(Object* o) {
+        if constexpr (std::is_base_of_v<Object, T>)
+            return static_cast<T*>(o);
+        else
+            return dynamic_cast<T*>(o);
+    }
     friend class GameObject;
     friend class Component;
     friend class SceneManager;

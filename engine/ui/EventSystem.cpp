@@ -11,6 +11,12 @@ namespace engine {
 EventSystem::EventSystem(World& w) : world(w) {
     input = &w.Service<Input>();
     touchLink = input->onTouch.Subscribe([this](const Touch& t) { HandleTouch(t); });
+    // Checked at every point of the frame the loop offers, so that an object hidden or
+    // destroyed in this frame is still in memory when it is told.
+    physicsLink = w.onPhysicsStep.Subscribe([this] { ReleaseLostHolds(); });
+    beforeUpdateLink = w.onBeforeUpdate.Subscribe([this] { ReleaseLostHolds(); });
+    lateFrameLink = w.onLateFrame.Subscribe([this] { ReleaseLostHolds(); });
+    unloadLink = w.onSceneUnloading.Subscribe([this] { ReleaseLostHolds(true); });
 }
 
 EventSystem::~EventSystem() = default;
@@ -20,6 +26,7 @@ UiSystem& EventSystem::ui() const {
 }
 
 void EventSystem::HandleTouch(const Touch& touch) {
+    ReleaseLostHolds();
     switch (touch.phase) {
         case TouchPhase::Began:
             // Input keeps reporting Began for the rest of the frame a finger went down in.
@@ -158,6 +165,45 @@ void EventSystem::Release(int pointerId, bool canceled) {
     if (p.dragging)
         if (GameObject* drag = p.drag.get())
             Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+}
+
+void EventSystem::ReleaseLostHolds(bool all) {
+    if (pointers.empty()) return;
+    WorldScope scope(world);
+    const int frame = world.time().frameCount;
+    std::vector<int> lost;
+    for (auto& [id, p] : pointers) {
+        bool gone = all;
+        for (const Ref<GameObject>* held : {&p.press, &p.drag}) {
+            if (!held->RawUnchecked()) continue;
+            GameObject* g = held->get();
+            if (!g || !g->activeInHierarchy()) gone = true;
+        }
+        if (gone)
+            lost.push_back(id);
+        else
+            p.heldSeenFrame = frame;
+    }
+    for (int id : lost) {
+        auto it = pointers.find(id);
+        if (it == pointers.end()) continue;
+        Pointer p = std::move(it->second);
+        pointers.erase(it);
+        PointerEventData& data = Prepare(p, p.data.position);
+        data.delta = {0, 0};
+        // A destroyed object is still in memory until the end of the frame it was destroyed
+        // in: it is told only when it was seen alive earlier in this same frame.
+        auto reachable = [&](const Ref<GameObject>& r) -> GameObject* {
+            GameObject* g = r.RawUnchecked();
+            if (!g) return nullptr;
+            return r.get() || p.heldSeenFrame == frame ? g : nullptr;
+        };
+        if (GameObject* press = reachable(p.press))
+            ExecuteOnLost<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        if (p.dragging)
+            if (GameObject* drag = reachable(p.drag))
+                ExecuteOnLost<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+    }
 }
 
 void EventSystem::Scroll(Vector2 position, float notches) {

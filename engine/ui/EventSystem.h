@@ -3,7 +3,10 @@
 // topmost raycast target under it; the objects that take its press and its drag (the nearest
 // handlers from that target upwards) keep it until it lifts, so one finger can drive the
 // joystick while another turns the camera. A click is a lift over the same object that took
-// the press, unless a drag on another object took the finger first.
+// the press, unless a drag on another object took the finger first. An object that goes
+// inactive or is destroyed while it holds a finger gets its pointer-up and end of drag (no
+// click) at the next check, so a hidden control never keeps acting on a finger it lost; the
+// finger then does nothing until it lifts.
 #include <map>
 #include <memory>
 
@@ -81,16 +84,29 @@ private:
         bool eligibleForClick = false;
         bool onPopup = false;  // went down while a dropdown list was open
         int popupItem = -1;
+        int heldSeenFrame = -1;  // the frame in which press and drag were last seen alive
     };
     World& world;
     Input* input = nullptr;
-    Connection touchLink;
+    Connection touchLink, physicsLink, beforeUpdateLink, lateFrameLink, unloadLink;
     std::map<int, Pointer> pointers;
     Ref<GameObject> hovered;
 
     UiSystem& ui() const;
     PointerEventData& Prepare(Pointer& p, Vector2 position);
     void Release(int pointerId, bool canceled);
+    // Lets go of every finger whose pressed or dragged object is inactive or destroyed; with
+    // `all`, of every finger (the scene is going).
+    void ReleaseLostHolds(bool all = false);
+    // Every component of `target` implementing I, whatever its state: an object that lost its
+    // finger is inactive or being destroyed and is told all the same.
+    template <class I, class F>
+    static void ExecuteOnLost(GameObject* target, F&& f) {
+        std::vector<I*> handlers;
+        for (const auto& c : target->components())
+            if (auto* h = dynamic_cast<I*>(c.get())) handlers.push_back(h);
+        for (I* h : handlers) f(*h);
+    }
 };
 
 }  // namespace engine

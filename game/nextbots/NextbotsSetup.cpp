@@ -1,4 +1,5 @@
 #include "game/nextbots/NextbotsSetup.h"
+#include "game/common/MarkerGroups.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,13 +14,13 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/common/Content.h"
 #include "game/nextbots/Nextbot.h"
 #include "game/nextbots/NextbotContent.h"
 #include "game/nextbots/NextbotsController.h"
 #include "game/nextbots/NextbotsManager.h"
 #include "game/nextbots/ScreenNoise.h"
 #include "game/player/PlayerController.h"
-#include "game/scenes/Content.h"
 
 namespace game {
 
@@ -90,7 +91,7 @@ void SetUpNextbots(MapSceneContext& ctx) {
     // The respawn points are copies of the map's markers, so the controller owns their parent.
     engine::GameObject* points = world.CreateGameObject("NextbotRespawnPoints", &go->transform());
     int n = 0;
-    for (engine::GameObject* marker : ctx.Markers("NextbotRespawnPoints")) {
+    for (engine::GameObject* marker : ctx.Markers(MarkerGroups::NextbotRespawnPoints)) {
         if (!marker) continue;
         engine::GameObject* p = world.CreateGameObject("Point " + std::to_string(n++), &points->transform());
         p->transform().SetPosition(marker->transform().position());

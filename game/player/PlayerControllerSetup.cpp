@@ -1,4 +1,5 @@
 #include "game/player/PlayerControllerSetup.h"
+#include "game/common/MarkerGroups.h"
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -10,11 +11,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
+#include "game/common/IGameClock.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerCamera.h"
 #include "game/player/PlayerController.h"
 #include "game/player/RagDoll.h"
-#include "game/world/Timer.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ namespace {
 
 void AddRespawnPoints(MapSceneContext& ctx, PlayerController& controller) {
     engine::GameObject* points = ctx.world.CreateGameObject("Respawn points", &controller.transform());
-    for (engine::GameObject* marker : ctx.Markers("RespawnPoints")) {
+    for (engine::GameObject* marker : ctx.Markers(MarkerGroups::RespawnPoints)) {
         if (!marker) continue;
         engine::GameObject* point = ctx.world.CreateGameObject(marker->name(), &points->transform());
         point->transform().SetPositionAndRotation(marker->transform().position(),
@@ -104,7 +105,7 @@ void SetUpPlayerController(MapSceneContext& ctx) {
     // The death view starts hidden; the respawn screen is hidden above.
     for (const auto& hidden : controller->disactivateObjects)
         if (engine::GameObject* go = hidden.get()) go->SetActive(false);
-    controller->timer = Timer::instance();  // usually set up later; the timer links itself
+    controller->timer = ctx.world.Singleton<IGameClock>();  // usually set up later; the timer links itself
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #include "game/player/PlayerSetup.h"
+#include "game/common/MarkerGroups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/common/Content.h"
 #include "game/player/JoystickController.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerCamera.h"
@@ -25,7 +27,6 @@
 #include "game/player/PlayerHeadBob.h"
 #include "game/player/PlayerSounds.h"
 #include "game/player/PlayerSoundsContent.h"
-#include "game/scenes/Content.h"
 
 namespace game {
 
@@ -299,7 +300,7 @@ void CreatePlayerControls(engine::World& world, GameObject& canvas, GameObject& 
 
 void SetUpPlayer(MapSceneContext& ctx) {
     Vector3 start{0, 0, 0};
-    const auto& spawns = ctx.Markers("RespawnPoints");
+    const auto& spawns = ctx.Markers(MarkerGroups::RespawnPoints);
     if (!spawns.empty() && spawns[0]) start = spawns[0]->transform().position();
     GameObject* player = CreatePlayerBody(ctx.world, start);
     if (ctx.canvas)

@@ -14,6 +14,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
+#include "game/common/Content.h"
 #include "game/frontend/GameTips.h"
 #include "game/frontend/IconChoosePanel.h"
 #include "game/frontend/LocTable.h"
@@ -23,7 +24,6 @@
 #include "game/frontend/MenuLayout.h"
 #include "game/frontend/PlayerPrefsLoader.h"
 #include "game/frontend/TextChoosePanel.h"
-#include "game/scenes/Content.h"
 #include "game/scenes/MapScene.h"
 #include "game/scenes/MenuUi.h"
 

@@ -3,7 +3,7 @@
 # standing at its respawn point, it dies (health 0, the timer stopped at the time it lived,
 # the respawn screen up after the countdown), the respawn button brings it back (health 100,
 # the timer from zero, the screen gone), and they catch it again. The same seed plays the
-# same game twice. (With seed 5 the first catch comes at about 6 s and the second about 7 s
+# same game twice, at the hardest difficulty. (With seed 5 the first catch comes at about 6 s and the second about 7 s
 # after the respawn; each wait adds the 5 s countdown and a few seconds to spare.)
 set -u
 game="$1"
@@ -34,7 +34,7 @@ quit
 SCRIPT
 
 run() {  # run OUTPUT_FILE
-    "$game" --headless --prefs "$1.prefs" --scene Yard --nextbots 2:3 --seed 5 --script "$dir/chase.txt" \
+    "$game" --headless --prefs "$1.prefs" --scene Yard --difficulty 3 --nextbots 2:3 --seed 5 --script "$dir/chase.txt" \
         >"$1" 2>&1
 }
 

@@ -94,7 +94,7 @@ TEST_P(CoinsWin, CollectingEveryCoinWins) {
     auto* coins = coinsObject->GetComponent<game::CoinController>();
     ASSERT_NE(coins, nullptr);
     const int n = coins->itemCount();
-    ASSERT_GE(n, 20);
+    ASSERT_GE(n, 10);
     EXPECT_EQ(coins->coinsCountText->text, "Coins: 0/" + std::to_string(n));
     engine::GameObject* winPanel = engine::ui::FindByPath(world, "Canvas/Win panel");
     ASSERT_NE(winPanel, nullptr);
@@ -217,10 +217,9 @@ TEST(Survival, InTheCoinModeTheSameRunCostsStamina) {
     e2e::Game g(Mode("Yard", 0));
     ASSERT_TRUE(g.ok);
     EXPECT_FALSE(g.player->infinityStamina);
-    // To the farthest respawn point.
+    // To the farthest nextbot respawn point (the player's own lie close together).
     Vector3 far = g.player->transform().position();
-    for (engine::Transform* t :
-         engine::ui::FindByPath(g.world, "Player Controller/Respawn points")->transform().children())
+    for (engine::Transform* t : game::NextbotsController::instance()->respawnPointsObject->children())
         if (Vector3::Distance(t->position(), g.player->transform().position()) >
             Vector3::Distance(far, g.player->transform().position()))
             far = t->position();

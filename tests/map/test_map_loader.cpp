@@ -120,6 +120,21 @@ TEST_F(MapLoaderTest, TheLoadedHierarchyKeepsChildOrderAndPoses) {
     EXPECT_EQ(g->markers[1]->name(), "B");
 }
 
+// The loader knows no group names: any node without a mesh that has children is a group.
+TEST_F(MapLoaderTest, EveryNodeWithoutAMeshThatHasChildrenIsAGroupByItsName) {
+    FloorModel m;
+    int lamps = m.AddNode({{"name", "Lamps"}});
+    m.AddNode({{"name", "L1"}, {"translation", {0, 3, 0}}}, lamps);
+    int crate = m.AddNode({{"name", "Crate"}, {"mesh", 0}});
+    m.AddNode({{"name", "Lid"}}, crate);
+    m.AddNode({{"name", "Lonely"}});
+    ASSERT_NE(Load(m.Write(TestDir("any-group"))), nullptr);
+    ASSERT_EQ(result.Count("Lamps"), 1u);
+    EXPECT_EQ(result.Group("Lamps")->markers[0]->name(), "L1");
+    EXPECT_EQ(result.Group("Crate"), nullptr);
+    EXPECT_EQ(result.Group("Lonely"), nullptr);
+}
+
 struct BadFile {
     const char* name;
     void (*spoil)(FloorModel&);

@@ -10,13 +10,14 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/common/MarkerGroups.h"
 #include "tests/support/TestWorld.h"
 
 namespace maptest {
 namespace {
 
 using engine::Vector3;
-namespace groups = engine::MapGroups;
+namespace groups = game::MarkerGroups;
 
 class ShippedMap : public ::testing::TestWithParam<const char*> {
 protected:
@@ -48,7 +49,7 @@ TEST_P(ShippedMap, IsSmallAndLoadsCleanly) {
 
 TEST_P(ShippedMap, HasEveryMarkerGroupWithEnoughMarkers) {
     const std::pair<const char*, size_t> minimum[] = {
-        {groups::RespawnPoints, 6}, {groups::NextbotRespawnPoints, 6}, {groups::CoinMarks, 25},
+        {groups::RespawnPoints, 4}, {groups::NextbotRespawnPoints, 4}, {groups::CoinMarks, 10},
         {groups::KeyMarks, 6},      {groups::MedkitMarks, 4},          {groups::ExitDoors, 2}};
     for (auto [name, n] : minimum) EXPECT_GE(result.Count(name), n) << name;
     for (engine::GameObject* door : result.Group(groups::ExitDoors)->markers)

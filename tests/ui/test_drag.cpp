@@ -134,3 +134,73 @@ TEST_F(Drag, DestroyingTheDraggedObjectMidDragIsHarmless) {
 }
 
 }  // namespace
+
+// A control that loses its object while a finger holds it: the record outlives the object.
+class HeldArea : public Component,
+                 public IPointerDownHandler,
+                 public IPointerUpHandler,
+                 public IBeginDragHandler,
+                 public IDragHandler,
+                 public IEndDragHandler {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnPointerDown(const PointerEventData&) override { log->push_back("down"); }
+    void OnPointerUp(const PointerEventData&) override { log->push_back("up"); }
+    void OnBeginDrag(const PointerEventData&) override { log->push_back("begin"); }
+    void OnDrag(const PointerEventData&) override { log->push_back("drag"); }
+    void OnEndDrag(const PointerEventData&) override { log->push_back("end"); }
+};
+
+// Destroys its target late in its next frame, as game code would in the middle of one.
+class Destroyer : public Component {
+public:
+    GameObject* target = nullptr;
+    void LateUpdate() override {
+        if (target) world().Destroy(target);
+        target = nullptr;
+    }
+};
+
+enum class Loss { Hidden, ParentHidden, Destroyed };
+
+class HeldObjectLost : public Drag, public ::testing::WithParamInterface<Loss> {};
+
+TEST_P(HeldObjectLost, GetsPointerUpAndEndOfDragOnceAndTheFingerDoesNothingMore) {
+    Image* frame = ui::CreateImage(canvas->gameObject(), "Panel", Color::clear());
+    ui::Place(*frame->rectTransform(), {0, 0}, {0, 0}, {0, 0}, {400, 600}, {0, 0});
+    Image* image = ui::CreateImage(frame->gameObject(), "JoystickField", Color::clear());
+    ui::Place(*image->rectTransform(), {0, 0}, {0, 0}, {0, 0}, {400, 600}, {0, 0});
+    std::vector<std::string> log;
+    image->gameObject().AddComponent<HeldArea>()->log = &log;
+    world.RunFrames(1);
+
+    input.InjectTouch(0, TouchPhase::Began, {100, 100});
+    input.InjectTouch(0, TouchPhase::Moved, {150, 100});
+    ASSERT_EQ(log, (std::vector<std::string>{"down", "begin", "drag"}));
+    switch (GetParam()) {
+        case Loss::Hidden:
+            image->gameObject().SetActive(false);
+            break;
+        case Loss::ParentHidden:
+            frame->gameObject().SetActive(false);
+            break;
+        case Loss::Destroyed:
+            canvas->gameObject().AddComponent<Destroyer>()->target = &image->gameObject();
+            break;
+    }
+    world.RunFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "begin", "drag", "up", "end"}));
+    log.clear();
+    input.InjectTouch(0, TouchPhase::Moved, {200, 100});
+    input.InjectTouch(0, TouchPhase::Ended, {200, 100});
+    if (GetParam() != Loss::Destroyed) {
+        image->gameObject().SetActive(true);
+        frame->gameObject().SetActive(true);
+    }
+    world.RunFrames(1);
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(world.Service<EventSystem>().draggedObject(0), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, HeldObjectLost,
+                         ::testing::Values(Loss::Hidden, Loss::ParentHidden, Loss::Destroyed));

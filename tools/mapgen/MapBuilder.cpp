@@ -500,17 +500,58 @@ private:
         report.markerCounts.push_back({"ExitDoors", static_cast<size_t>(n)});
     }
 
-    std::vector<Vector3> Entries(const std::string& group, const json& list) {
-        std::vector<Vector3> out;
+    // A marker's place and heading (a yaw in degrees; a respawn point's is the way a fresh
+    // player looks, so it should point into open space).
+    struct Marker {
+        Vector3 at;
+        std::optional<float> yaw;  // none: the generator chooses (see OpenHeading)
+    };
+
+    static std::optional<float> Yaw(const json& e, size_t index) {
+        if (e.is_array() && e.size() > index) return e[index].get<float>();
+        return std::nullopt;
+    }
+
+    // How far a player standing at `p` sees along `yaw` before a solid (at most `reach`).
+    float ClearView(Vector3 p, float yaw, float reach) const {
+        const Vector3 eye = p + Vector3{0.0f, 0.5f, 0.0f};
+        const Vector3 dir = Quaternion::Euler(0, yaw, 0) * Vector3{0.0f, 0.0f, 1.0f};
+        for (float d = 0.25f; d < reach; d += 0.25f)
+            for (const Solid& s : solids)
+                if (s.Contains(eye + dir * d, 0.3f)) return d;
+        return reach;
+    }
+
+    // The heading (of 16) with the longest clear view; the first of equals, so open ground
+    // keeps yaw 0.
+    float OpenHeading(Vector3 p) const {
+        float best = 0.0f, bestView = -1.0f;
+        for (int k = 0; k < 16; ++k) {
+            const float yaw = 22.5f * static_cast<float>(k);
+            const float view = ClearView(p, yaw, 30.0f);
+            if (view > bestView + 0.01f) {
+                bestView = view;
+                best = yaw;
+            }
+        }
+        return best;
+    }
+
+    std::vector<Marker> Entries(const std::string& group, const json& list) {
+        std::vector<Marker> out;
         for (const json& e : list) {
             if (e.is_array()) {
-                out.push_back(Vec3(e, group + " marker"));
+                if (e.size() != 3 && e.size() != 4)
+                    throw BadDescription(group + ": a marker is [x, y, z] or [x, y, z, yaw]");
+                out.push_back({{e[0].get<float>(), e[1].get<float>(), e[2].get<float>()}, Yaw(e, 3)});
             } else if (e.is_object() && e.contains("line")) {
                 Vector3 a = Vec3(e["line"].at(0), group + " line"),
                         b = Vec3(e["line"].at(1), group + " line");
                 int n = e.at("count").get<int>();
+                std::optional<float> yaw;
+                if (e.contains("yaw")) yaw = e["yaw"].get<float>();
                 for (int i = 0; i < n; ++i)
-                    out.push_back(n == 1 ? a : Vector3::Lerp(a, b, float(i) / float(n - 1)));
+                    out.push_back({n == 1 ? a : Vector3::Lerp(a, b, float(i) / float(n - 1)), yaw});
             } else if (e.is_object() && e.contains("cells")) {
                 std::string mazeName = e.at("maze").get<std::string>();
                 auto it = mazes.find(mazeName);
@@ -522,7 +563,8 @@ private:
                     if (i < 0 || j < 0 || i >= m.nx || j >= m.nz)
                         throw BadDescription(group + ": a cell outside the maze");
                     out.push_back(
-                        {m.origin.x + (i + 0.5f) * m.cell, m.origin.y + y, m.origin.z + (j + 0.5f) * m.cell});
+                        {{m.origin.x + (i + 0.5f) * m.cell, m.origin.y + y, m.origin.z + (j + 0.5f) * m.cell},
+                         Yaw(c, 2)});
                 }
             } else {
                 throw BadDescription(group + ": a marker must be [x, y, z], {\"line\"...} or {\"cells\"...}");
@@ -543,11 +585,15 @@ private:
             auto it = singular.find(group);
             std::string one = it != singular.end() ? it->second : group + " mark";
             int parent = Group(group);
-            std::vector<Vector3> points = Entries(group, list);
+            std::vector<Marker> points = Entries(group, list);
             for (size_t i = 0; i < points.size(); ++i) {
                 std::string name = one + " " + std::to_string(i + 1);
-                Check(points[i], group + "/" + name);
-                writer.AddChild(parent, writer.AddNode({name, points[i], {}, -1, nullptr}));
+                Check(points[i].at, group + "/" + name);
+                // A fresh player looks along its respawn point's heading: into open space.
+                float yaw =
+                    points[i].yaw.value_or(group == "RespawnPoints" ? OpenHeading(points[i].at) : 0.0f);
+                writer.AddChild(parent, writer.AddNode({name, points[i].at,
+                                                        engine::Quaternion::Euler(0, yaw, 0), -1, nullptr}));
             }
             report.markerCounts.push_back({group, points.size()});
         }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -17,8 +18,6 @@
 #include "engine/render/Display.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
-#include "game/scenes/Content.h"
-#include "game/scenes/MapScene.h"
 
 namespace {
 
@@ -57,7 +56,6 @@ bool Render(const std::string& contentDir, const std::string& map, const std::st
     o.echoLogToStderr = true;
     engine::World world(o);
     engine::WorldScope scope(world);
-    game::SetContentRoot(world, contentDir);
     engine::Display& display = world.Service<engine::Display>();
     engine::DisplayOptions d;
     d.width = kWidth;
@@ -71,7 +69,7 @@ bool Render(const std::string& contentDir, const std::string& map, const std::st
     engine::MapLoadResult result;
     engine::MapLoadOptions options;
     options.bakeNavMesh = false;
-    if (!engine::MapLoader::Load(world, game::ContentPath(world, "maps/" + map + ".gltf"), result, options))
+    if (!engine::MapLoader::Load(world, contentDir + "/maps/" + map + ".gltf", result, options))
         return false;
     // Fog would wash the far side out; the picture shows the whole map.
     world.Service<engine::RenderSettings>().fog = false;
@@ -126,7 +124,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::filesystem::create_directories(argv[2]);
-    for (const std::string& map : game::MapSceneNames())
+    // Every map shipped in the content folder.
+    std::vector<std::string> maps;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(argv[1]) + "/maps"))
+        if (entry.path().extension() == ".gltf") maps.push_back(entry.path().stem().string());
+    std::sort(maps.begin(), maps.end());
+    for (const std::string& map : maps)
         if (!Render(argv[1], map, argv[2])) return 1;
     return 0;
 }

@@ -17,7 +17,7 @@
 #include "engine/ui/Utf8.h"
 #include "game/frontend/Localization.h"
 #include "game/frontend/MenuLayout.h"
-#include "game/scenes/Content.h"
+#include "game/common/Content.h"
 #include "game/scenes/Scenes.h"
 #include "tests/support/TestWorld.h"
 

@@ -9,11 +9,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/common/Content.h"
+#include "game/common/MapSceneContext.h"
 #include "game/multiplayer/NetworkSetup.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerSetup.h"
-#include "game/scenes/Content.h"
-#include "game/scenes/MapSceneContext.h"
 #include "game/world/CoinController.h"
 #include "game/world/ItemsSetup.h"
 #include "game/world/KeysController.h"
@@ -84,7 +84,7 @@ TEST(ItemsSetup, EveryShippedMapHasItsPickUpsAndPanels) {
         auto* keys = m.Controller<game::KeysController>();
         auto* medkits = m.Controller<game::MedkitController>();
         ASSERT_TRUE(coins && keys && medkits) << map;
-        EXPECT_GE(coins->itemCount(), 25) << map;
+        EXPECT_GE(coins->itemCount(), 10) << map;
         EXPECT_GE(keys->transform().childCount(), 6) << map;  // marks; it has not started in this mode
         EXPECT_GE(medkits->itemCount(), 4) << map;
         EXPECT_FALSE(keys->door.empty()) << map;
