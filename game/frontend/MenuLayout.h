@@ -39,6 +39,8 @@ public:
     std::vector<Entry> entries;
 
     void Add(engine::RectTransform* rect, const RectPlacement& landscape, const RectPlacement& portrait);
+    // `rect` covers its parent at the picture's aspect (width / height), cropping what is over.
+    void Cover(engine::RectTransform* rect, float aspect);
     void Awake() override { Apply(); }
     void Update() override { Apply(); }
 
@@ -51,6 +53,8 @@ public:
 
 private:
     int appliedShape = -1;  // 0 landscape, 1 portrait
+    engine::Ref<engine::RectTransform> cover;
+    float coverAspect = 16.0f / 9.0f;
 };
 
 }  // namespace game

@@ -28,6 +28,7 @@ void BuildLoadingScene(engine::World& world) {
     // The blurred picture of the map being loaded.
     engine::Image* background = ui::CreateImage(canvas, "Background");
     MenuLayout::Place(RT(background), Stretch(0, 0, 1, 1));
+    layout->Cover(RT(background), 16.0f / 9.0f);
     auto* attributes = canvas.AddComponent<MapsAttributes>();
     for (const std::string& map : MapSceneNames())
         attributes->backgrounds.push_back(

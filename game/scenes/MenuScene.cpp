@@ -398,6 +398,7 @@ void BuildMenuScene(engine::World& world) {
     // The chosen map's picture behind everything.
     engine::Image* background = ui::CreateImage(canvas, "Background");
     MenuLayout::Place(RT(background), Stretch(0, 0, 1, 1));
+    b.layout->Cover(RT(background), 16.0f / 9.0f);
     background->raycastTarget = false;
     auto* attributes = canvas.AddComponent<MapsAttributes>();
     for (const std::string& map : MapSceneNames())
