@@ -15,9 +15,9 @@
 #include "engine/ui/UiFonts.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Utf8.h"
+#include "game/common/Content.h"
 #include "game/frontend/Localization.h"
 #include "game/frontend/MenuLayout.h"
-#include "game/common/Content.h"
 #include "game/scenes/Scenes.h"
 #include "tests/support/TestWorld.h"
 
@@ -139,6 +139,11 @@ TEST(MenuLayout, ControlsOfOneScreenDoNotOverlapAndStayOnScreen) {
         GameObject* canvas = m.world.Find("Canvas");
         ASSERT_NE(canvas, nullptr);
         const UiRect whole{0, 0, static_cast<float>(screen.w), static_cast<float>(screen.h)};
+        // Full-screen layers (the backdrop, the panels) cover the menu by design; the map picture
+        // behind everything may reach past the edges to keep its shape.
+        auto full = [](RectTransform* r) {
+            return r->anchorMin == Vector2{0, 0} && r->anchorMax == Vector2{1, 1};
+        };
         std::function<void(GameObject&)> visit = [&](GameObject& parent) {
             std::vector<GameObject*> kids;
             for (Transform* c : parent.transform().children()) kids.push_back(&c->gameObject());
@@ -148,14 +153,11 @@ TEST(MenuLayout, ControlsOfOneScreenDoNotOverlapAndStayOnScreen) {
                 const UiRect a = ri->ScreenRect();
                 const bool inside = a.xMin() >= -0.5f && a.yMin() >= -0.5f &&
                                     a.xMax() <= whole.width + 0.5f && a.yMax() <= whole.height + 0.5f;
-                EXPECT_TRUE(inside || &parent != canvas) << kids[i]->Path();
+                EXPECT_TRUE(inside || &parent != canvas || kids[i]->name() == "Background")
+                    << kids[i]->Path();
                 for (size_t j = i + 1; j < kids.size(); ++j) {
                     auto* rj = kids[j]->GetComponent<RectTransform>();
                     if (!rj || Exclusive(kids[i]->name(), kids[j]->name())) continue;
-                    // Full-screen layers (the backdrop, the panels) cover the menu by design.
-                    auto full = [](RectTransform* r) {
-                        return r->anchorMin == Vector2{0, 0} && r->anchorMax == Vector2{1, 1};
-                    };
                     if (full(ri) || full(rj)) continue;
                     EXPECT_FALSE(Overlap(a, rj->ScreenRect()))
                         << kids[i]->Path() << " and " << kids[j]->Path() << " at " << screen.w << "x"
