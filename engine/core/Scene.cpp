@@ -82,6 +82,7 @@ bool SceneManager::StepPrepared() {
     if (preparedLoads.empty()) return false;
     PreparedLoad& load = preparedLoads.front();
     AsyncOperation& op = *load.op;
+    if (waitForPreparations.value_or(world.options().headless)) load.result.wait();
     const bool ready = load.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     const float p = std::clamp(load.progress->load(), 0.0f, 1.0f);
     op.loadProgress = std::max(op.loadProgress, 0.9f * p);

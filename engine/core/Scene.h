@@ -11,6 +11,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,10 @@ public:
     void LoadScene(const std::string& name);
     // Loads over several frames; nullptr (and an error line) for an unknown name.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    // A headless World waits for a preparation at the end of the frame that started it, so a
+    // seeded run replays frame for frame; a World with a display lets frames go on meanwhile.
+    // Tests of the waiting itself switch it off.
+    void SetWaitForPreparations(bool wait) { waitForPreparations = wait; }
 
     Scene& activeScene() { return *active; }
     // The scene that keeps DontDestroyOnLoad objects.
@@ -98,6 +103,7 @@ private:
     std::map<std::string, Builder> builders;
     std::map<std::string, Preparer> preparers;
     std::vector<PreparedLoad> preparedLoads;
+    std::optional<bool> waitForPreparations;  // unset: the World's headless flag
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
     std::string pendingLoad;

@@ -35,6 +35,7 @@ struct LoadingFixture : ::testing::Test {
     }
 
     void SetUp() override {
+        world.scenes().SetWaitForPreparations(false);
         // "Target" is prepared on a worker that waits for the gate, reporting half way.
         world.scenes().RegisterPreparedScene("Target", [this](World&) -> SceneManager::Work {
             return [this](LoadProgress& progress) -> SceneManager::Builder {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/core/World.h"
@@ -26,8 +27,9 @@ namespace {
 struct Game {
     World world;
     WorldScope scope{world};
-    explicit Game(const std::string& prefsPath) : world(Options(prefsPath)) {
-        game::SetContentRoot(world, NB_CONTENT_DIR);
+    explicit Game(const std::string& prefsPath, const std::string& content = NB_CONTENT_DIR)
+        : world(Options(prefsPath)) {
+        game::SetContentRoot(world, content);
         world.Service<Display>().Open({});
         world.Service<UiSystem>();
         game::RegisterScenes(world);
@@ -94,6 +96,36 @@ TEST(MenuFlow, TheChoicesPlayTheirMapAndComeBackHighlightedNextTime) {
     g.Click("Canvas/ModePanel/Window/Body/EscapeSlot/Escape", 60);  // on to the difficulty
     EXPECT_EQ(g.At("Canvas/DifficultyPanel/Window/Body/ExtremeSlot/Extreme")->GetComponent<Text>()->color,
               mode->secondColor);
+}
+
+TEST(MenuFlow, AMapThatFailsToLoadReturnsToTheMenuWithTheReason) {
+    namespace fs = std::filesystem;
+    const fs::path content = fs::path(::testing::TempDir()) / "menu_flow_broken";
+    fs::remove_all(content);
+    fs::create_directories(content);
+    for (const char* folder : {"texts", "prefs", "menu", "mappictures"})
+        fs::copy(fs::path(NB_CONTENT_DIR) / folder, content / folder, fs::copy_options::recursive);
+    fs::create_directories(content / "maps");
+    std::ofstream(content / "maps" / "Yard.gltf") << "{ not a map";
+    const std::string prefs = ::testing::TempDir() + "/menu_flow_broken_prefs";
+    fs::remove(prefs);
+    Game g(prefs, content.string());
+    g.world.prefs().SetString("SCENE", "Yard");
+    g.world.scenes().LoadScene("Loading Scene");
+    g.world.RunFrames(1);
+    ASSERT_EQ(g.world.scenes().activeScene().name(), "Loading Scene");
+    for (int i = 0; i < 100 && g.world.scenes().activeScene().name() != "Menu"; ++i) g.world.RunFrames(1);
+    ASSERT_EQ(g.world.scenes().activeScene().name(), "Menu");
+    g.world.RunFrames(2);
+    GameObject* box = g.At("Canvas/LoadError");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->activeSelf());
+    const std::string shown = g.At("Canvas/LoadError/Text")->GetComponent<Text>()->text;
+    EXPECT_NE(shown.find("The map could not be loaded: Yard: "), std::string::npos) << shown;
+    // Shown once: the next visit of the menu is clean again.
+    g.world.scenes().LoadScene("Menu");
+    g.world.RunFrames(2);
+    EXPECT_FALSE(g.At("Canvas/LoadError")->activeSelf());
 }
 
 }  // namespace
