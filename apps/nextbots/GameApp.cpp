@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "apps/nextbots/ScriptBindings.h"
+#include "engine/ads/PlaceholderAdService.h"
 #include "engine/app/Script.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/audio/AudioSystem.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/UiBuild.h"
 #include "game/common/Content.h"
 #include "game/custom/MenuNextbotPanel.h"
+#include "game/frontend/ConsoleDebug.h"
 #include "game/scenes/Scenes.h"
 
 namespace game {
@@ -27,15 +29,6 @@ namespace {
 std::string ContentRoot() {
     if (const char* env = std::getenv("NB_CONTENT_DIR"); env && *env) return env;
     return NB_CONTENT_DIR;
-}
-
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
 }
 
 }  // namespace
@@ -50,14 +43,13 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
     // The script is checked before anything starts, so a bad one costs nothing.
     std::vector<engine::ScriptCommand> script;
     if (!o.scriptPath.empty()) {
-        std::string source;
-        if (!ReadFile(o.scriptPath, source)) {
-            std::cerr << "nextbots: cannot read script " << o.scriptPath << "\n";
-            return 2;
-        }
-        engine::ScriptParseResult parsed = engine::ParseScript(source);
+        engine::ScriptParseResult parsed = engine::LoadScriptFile(o.scriptPath);
         if (!parsed.ok()) {
-            std::cerr << "nextbots: script " << o.scriptPath << " " << parsed.error << "\n";
+            // A file that cannot be read says so with its name; a bad line names the script.
+            if (parsed.error.rfind("line ", 0) == 0)
+                std::cerr << "nextbots: script " << o.scriptPath << " " << parsed.error << "\n";
+            else
+                std::cerr << "nextbots: script " << parsed.error << "\n";
             return 2;
         }
         script = std::move(parsed.commands);
@@ -100,6 +92,10 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
     world.Service<engine::Input>();
     world.Service<engine::AudioSystem>();
     InstallUi(world);
+    // Adverts are drawn locally; the game never contacts an advertising network.
+    world.SetService<engine::AdService>(std::make_unique<engine::PlaceholderAdService>(world));
+    if (const char* console = std::getenv("NB_LOG_CONSOLE"); console && std::string(console) == "1")
+        ConsoleDebug::SetIsEnabled(world, true);
 
     RegisterScenes(world);
     // Until the main menu holds them, the nextbot screens have a scene of their own.

@@ -471,6 +471,14 @@ bool Prefs::Save() {
     return true;
 }
 
+std::string Prefs::Encode(const std::map<std::string, Value>& v) {
+    return Serialize(v);
+}
+
+bool Prefs::Decode(std::string_view bytes, std::map<std::string, Value>& out, std::string& why) {
+    return Parse(bytes, out, why);
+}
+
 bool Prefs::CheckPath(const std::string& path, bool makeFolder, std::string& error) {
     if (path.empty()) return error = "no preferences file name given", false;
     if (makeFolder) {

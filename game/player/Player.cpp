@@ -1,5 +1,8 @@
 #include "game/player/Player.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -22,13 +25,8 @@ namespace game {
 
 using engine::Vector3;
 
-Player* Player::instance() {
-    engine::World* w = engine::World::Current();
-    return w ? w->Singleton<Player>("Player") : nullptr;
-}
-
 void Player::Start() {
-    world().SetSingleton(this);
+    RegisterSingleton(world(), this);
     playerSounds = GetComponent<PlayerSounds>();
     scr_PlayerHeadBob = GetComponent<PlayerHeadBob>();
     if (engine::GameObject* bar = staminaBar.get()) {
@@ -87,7 +85,13 @@ void Player::Move(float x, float z, float speed) {
 // ---- IPlayer ----
 
 void Player::Kick(Vector3 force) {
-    flyingVelocity = force * world().time().deltaTime();
+    const Vector3 v = force * world().time().deltaTime();
+    if (!(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))) {
+        // A kick that is not a number would make the player's position one: refused.
+        world().log().Error("Player: refused a kick that is not a finite number");
+        return;
+    }
+    flyingVelocity = v;
 }
 
 void Player::Hurt(int hurt, int cooldown) {
@@ -95,7 +99,8 @@ void Player::Hurt(int hurt, int cooldown) {
     _hitTime = hitTime;
     if (auto* s = playerSounds.get()) s->PlayPlayerClip("Hurt", 1.0f);
     this->hurtTime = cooldown;
-    if (!godMode) healthBar.AddValue(-hurt);
+    // Damage heals nobody: a negative hurt counts as none (and -INT_MIN is never taken).
+    if (!godMode) healthBar.AddValue(-std::max(hurt, 0));
     // Raised after the damage, with the health the player is left with, like Heal and Kill.
     onHealthChanged(healthBar.value);
 }
@@ -211,7 +216,7 @@ void Player::CNBSoundButton(bool adEnabled) {
     engine::Image* img = toggleSoundNextbot.get();
     if (!img) return;
     img->sprite = toggleSoundNextbotSprite[adEnabled ? 1 : 0];
-    if (JoystickController* j = JoystickController::instance())
+    if (JoystickController* j = JoystickController::instance(world()))
         img->color = adEnabled ? j->enabledButtonColor : j->disabledButtonColor;
 }
 
@@ -220,7 +225,7 @@ void Player::SetVoice(bool on) {
 }
 
 void Player::EnableMicro(bool m) {
-    JoystickController* j = JoystickController::instance();
+    JoystickController* j = JoystickController::instance(world());
     if (m) {
         SetVoice(true);
         microTime = 0.0f;

@@ -164,6 +164,52 @@ const BadFile kBadFiles[] = {
      },
      "scene"},
     {"wrong index type", [](FloorModel& m) { m.gltf["accessors"][1]["componentType"] = 5122; }, "unsigned"},
+    {"extras nested 20000 deep",
+     [](FloorModel& m) {
+         m.gltf["nodes"][0]["extras"] = "@RAW@";
+         m.raw = std::string(20000, '[') + std::string(20000, ']');
+     },
+     "deeper than"},
+    {"position of 1e300",
+     [](FloorModel& m) {
+         m.gltf["nodes"][0]["translation"] = {1e300, 0, 0};
+     },
+     "'Floor'"},
+    {"scale of -1e300",
+     [](FloorModel& m) {
+         m.gltf["nodes"][0]["scale"] = {1, -1e300, 1};
+     },
+     "'Floor' has a scale"},
+    {"matrix of 1e300",
+     [](FloorModel& m) {
+         m.gltf["nodes"][0]["matrix"] = {1e300, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+     },
+     "'Floor' has a matrix"},
+    {"matrix too large once converted",
+     [](FloorModel& m) {
+         m.gltf["nodes"][0]["matrix"] = {3e38, 0, 0, 0, 3e38, 0, 0, 0, 3e38, 0, 0, 0, 0, 0, 0, 1};
+     },
+     "'Floor'"},
+    {"nav cell size of zero",
+     [](FloorModel& m) {
+         m.gltf["scenes"][0]["extras"] = {{"nav", {{"cellSize", 0}}}};
+     },
+     "cellSize"},
+    {"nav agent radius of 1e30",
+     [](FloorModel& m) {
+         m.gltf["scenes"][0]["extras"] = {{"nav", {{"agentRadius", 1e30}}}};
+     },
+     "agentRadius"},
+    {"nav tile size past an int",
+     [](FloorModel& m) {
+         m.gltf["scenes"][0]["extras"] = {{"nav", {{"tileSize", 1e12}}}};
+     },
+     "tileSize"},
+    {"nav tile size not whole",
+     [](FloorModel& m) {
+         m.gltf["scenes"][0]["extras"] = {{"nav", {{"tileSize", 64.5}}}};
+     },
+     "tileSize"},
     {"nav settings not numbers",
      [](FloorModel& m) {
          m.gltf["scenes"][0]["extras"] = {{"nav", {{"cellSize", "big"}}}};
