@@ -7,7 +7,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTester.h"
+#include "game/common/Content.h"
 #include "game/common/PrefKeys.h"
+#include "game/custom/CustomNextbotRecords.h"
+#include "game/nextbots/NextbotContent.h"
 #include "game/nextbots/NextbotsManager.h"
 #include "game/nextbots/NextbotsSetup.h"
 
@@ -68,12 +71,21 @@ void ApplyStartChoices(engine::World& world, const CommandLine& options) {
 bool ApplyStartOptions(engine::World& world, const CommandLine& options, bool choicesLater) {
     if (!choicesLater) ApplyStartChoices(world, options);
     // Until nextbots are chosen, a game gets the default pair, so it is a chase at once.
-    const bool noneChosen = NextbotsManager::nbsInGame(world).empty();
-    const std::string chosen =
-        options.nextbots.empty() && noneChosen ? std::string(kDefaultNextbots) : options.nextbots;
+    const bool byDefault = options.nextbots.empty() && NextbotsManager::nbsInGame(world).empty();
+    const std::string chosen = byDefault ? std::string(kDefaultNextbots) : options.nextbots;
     if (chosen.empty()) return true;
+    // Only ids that exist: the built-in nextbots, then the custom slots that hold a record.
+    std::vector<int> ids;
+    const NextbotContent& content = LoadNextbotContent(world, world.Statics<ContentSettings>().root);
+    const int builtIn = static_cast<int>(content.builtIn.size());
+    for (int i = 0; i < builtIn; ++i) ids.push_back(i);
+    const int slots = world.prefs().GetIntInRange(kCNBCountKey, 0, 100000, 0);
+    for (int i = 0; i < slots; ++i)
+        if (!world.prefs().GetString(SlotKey(i)).empty()) ids.push_back(builtIn + i);
     std::string error;
-    if (!ParseNextbotsOption(world, chosen, error)) {
+    if (!ParseNextbotsOption(world, chosen, error, &ids)) {
+        // The default pair is no one's input: content without those nextbots just goes without.
+        if (byDefault) return true;
         std::cerr << "nextbots: " << error << "\n";
         return false;
     }

@@ -5,11 +5,12 @@
 #include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "game/common/Content.h"
 #include "game/common/MapSceneContext.h"
-#include "game/frontend/LoadError.h"
 #include "game/frontend/InGameMenuSetup.h"
+#include "game/frontend/LoadError.h"
 #include "game/multiplayer/NetworkSetup.h"
 #include "game/nextbots/NextbotsSetup.h"
 #include "game/player/PlayerControllerSetup.h"
@@ -39,6 +40,26 @@ void MakeSun(engine::World& world) {
 }
 
 }  // namespace
+
+const MapLoadFailure& LastMapLoadFailure(engine::World& world) {
+    return world.Statics<MapLoadFailure>();
+}
+
+void ShowMapLoadFailure(engine::World& world) {
+    const MapLoadFailure& failure = LastMapLoadFailure(world);
+    if (!failure.failed) return;
+    engine::GameObject* canvas = MakeCanvas(world);
+    engine::Text* text = engine::ui::CreateText(
+        *canvas, "Map Error", "The map " + failure.map + " could not be loaded:\n" + failure.reason, 24);
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->color = engine::Color(1.0f, 0.85f, 0.4f, 1.0f);
+    if (auto* rect = text->gameObject().GetComponent<engine::RectTransform>()) {
+        rect->anchorMin = {0.1f, 0.3f};
+        rect->anchorMax = {0.9f, 0.7f};
+        rect->SetOffsetMin({0, 0});
+        rect->SetOffsetMax({0, 0});
+    }
+}
 
 const std::vector<std::string>& MapSceneNames() {
     static const std::vector<std::string> names{"Yard", "Building", "Maze"};
@@ -71,6 +92,10 @@ void BuildMapScene(engine::World& world, const std::string& name, engine::Prepar
     engine::GameObject* root = engine::MapLoader::Load(world, prepared, map);
     if (!root) {
         // The loader has logged the details; the menu tells the player.
+        MapLoadFailure& failure = world.Statics<MapLoadFailure>();
+        failure.failed = true;
+        failure.map = name;
+        failure.reason = map.errors.empty() ? std::string("it cannot be read") : map.errors.front();
         ReportLoadError(world, name + ": " + prepared.error);
         world.scenes().LoadScene(MenuSceneName);
         return;
