@@ -46,7 +46,8 @@ std::vector<unsigned char> Blur(const std::vector<unsigned char>& rgb, int w, in
         pass(b, a, false);
     }
     std::vector<unsigned char> out(a.size());
-    for (size_t i = 0; i < a.size(); ++i) out[i] = static_cast<unsigned char>(std::clamp(a[i] + 0.5f, 0.0f, 255.0f));
+    for (size_t i = 0; i < a.size(); ++i)
+        out[i] = static_cast<unsigned char>(std::clamp(a[i] + 0.5f, 0.0f, 255.0f));
     return out;
 }
 
@@ -69,8 +70,7 @@ bool Render(const std::string& contentDir, const std::string& map, const std::st
     engine::MapLoadResult result;
     engine::MapLoadOptions options;
     options.bakeNavMesh = false;
-    if (!engine::MapLoader::Load(world, contentDir + "/maps/" + map + ".gltf", result, options))
-        return false;
+    if (!engine::MapLoader::Load(world, contentDir + "/maps/" + map + ".gltf", result, options)) return false;
     // Fog would wash the far side out; the picture shows the whole map.
     world.Service<engine::RenderSettings>().fog = false;
 
@@ -95,7 +95,8 @@ bool Render(const std::string& contentDir, const std::string& map, const std::st
     // Seen from the south, 60 degrees down, far enough back to hold the whole map.
     const float pitch = 60.0f, distance = span * 1.05f;
     const float rad = pitch * 3.14159265f / 180.0f;
-    eye->transform().SetPosition(centre + engine::Vector3{0, std::sin(rad) * distance, -std::cos(rad) * distance});
+    eye->transform().SetPosition(centre +
+                                 engine::Vector3{0, std::sin(rad) * distance, -std::cos(rad) * distance});
     eye->transform().SetRotation(engine::Quaternion::Euler(pitch, 0, 0));
 
     world.RunFrames(3);
@@ -104,7 +105,8 @@ bool Render(const std::string& contentDir, const std::string& map, const std::st
     if (!display.ReadPixels(rgba, w, h)) return false;
     std::vector<unsigned char> rgb(static_cast<size_t>(w * h * 3));
     for (int i = 0; i < w * h; ++i)
-        for (int c = 0; c < 3; ++c) rgb[static_cast<size_t>(i * 3 + c)] = rgba[static_cast<size_t>(i * 4 + c)];
+        for (int c = 0; c < 3; ++c)
+            rgb[static_cast<size_t>(i * 3 + c)] = rgba[static_cast<size_t>(i * 4 + c)];
     const std::string plain = outDir + "/" + map + ".png", blurred = outDir + "/" + map + "_blur.png";
     std::vector<unsigned char> soft = Blur(rgb, w, h, 6);
     if (!stbi_write_png(plain.c_str(), w, h, 3, rgb.data(), w * 3) ||
