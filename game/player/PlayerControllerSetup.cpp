@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -14,6 +15,7 @@
 #include "game/player/PlayerCamera.h"
 #include "game/player/PlayerController.h"
 #include "game/player/RagDoll.h"
+#include "game/scenes/Content.h"
 #include "game/world/Timer.h"
 
 namespace game {
@@ -71,8 +73,11 @@ void AddLivingView(MapSceneContext& ctx, PlayerController& controller) {
     if (PlayerCamera* playerCamera = PlayerCamera::instance())
         if (engine::Camera* camera = playerCamera->playerCamera.get())
             controller.activateObjects.emplace_back(&camera->gameObject());
-    for (const char* name : {"JoystickField", "Camera Field"})
-        if (engine::GameObject* field = ctx.world.Find(name)) controller.activateObjects.emplace_back(field);
+    // Every control of the living player: a dead player has nothing to press.
+    for (const char* name : {"JoystickField", "Camera Field", "JumpButton", "CrouchButton", "RunButton",
+                             "FlashlightButton", "HealthPanel", "Stamina"})
+        if (engine::GameObject* control = ctx.world.Find(name))
+            controller.activateObjects.emplace_back(control);
     if (Player* player = Player::instance()) controller.playerLight = player->FL;
 }
 
@@ -84,9 +89,19 @@ void AddRespawnScreen(MapSceneContext& ctx, PlayerController& controller) {
     engine::Text* title = engine::ui::CreateText(screen, "Title", "You died", 56);
     engine::ui::Place(*title->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 120.0f}, {600.0f, 90.0f});
     title->alignment = engine::TextAnchor::MiddleCenter;
+    // Drawn like the game's other buttons: the rounded button picture and a large label.
     engine::Button* button = engine::ui::CreateButton(screen, "Respawn", "Respawn");
     engine::ui::Place(*button->GetComponent<engine::RectTransform>(), {0.5f, 0.5f}, {0.5f, 0.5f},
                       {0.0f, -40.0f}, {320.0f, 90.0f});
+    if (auto* background = button->GetComponent<engine::Image>()) {
+        background->sprite =
+            engine::Texture::Load(ContentPath(ctx.world, "pictures/ui/button.png"), &ctx.world.log());
+        background->color = engine::Color::white();
+    }
+    if (auto* label = button->gameObject().GetComponentInChildren<engine::Text>()) {
+        label->fontSize = 40;
+        label->color = {0.16f, 0.18f, 0.22f, 1.0f};
+    }
     button->onClick.Subscribe(controller, [c = &controller] { c->RespawnPlayer(); });
     screen.SetActive(false);
     controller.respawnCanvas = &screen;

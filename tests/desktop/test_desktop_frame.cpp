@@ -16,6 +16,7 @@
 #include "engine/render/VirtualDisplay.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiTester.h"
 #include "game/nextbots/Nextbot.h"
 #include "tests/desktop/DesktopGame.h"
 #include "tests/render/MesaUnderSanitizers.h"
@@ -202,6 +203,59 @@ TEST_F(DesktopWindow, YardShowsTheSceneTheNextbotFacingTheCameraAndTheControls) 
         for (int dx = -30; dx <= 30; dx += 3)
             iconChange = std::max(iconChange, Diff(full, scene, int(jump.x) + dx, int(jump.y) + dy));
     EXPECT_GT(iconChange, kChanged);
+    EXPECT_EQ(g.Errors(), "");
+}
+
+// The death view: the respawn screen over the rag doll, and none of the living player's
+// controls drawn or pressable.
+TEST_F(DesktopWindow, TheDeathViewShowsNoneOfTheGameControls) {
+    DesktopGame g(Window("Yard", 1280, 720));
+    if (!g.windowOpen) GTEST_SKIP() << "no GL window under Xvfb: " << g.Errors();
+    ASSERT_NE(g.player, nullptr) << g.Errors();
+    const char* controls[] = {"Canvas/JoystickField", "Canvas/JumpButton",       "Canvas/CrouchButton",
+                              "Canvas/RunButton",     "Canvas/FlashlightButton", "Canvas/HealthPanel",
+                              "Canvas/Stamina"};
+    std::vector<engine::UiRect> rects;
+    for (const char* path : controls) rects.push_back(ScreenRectOf(g.world, path));
+    g.player->Kill();
+    g.world.RunSeconds(8.0f, 0.1f);  // the countdown, and the doll comes to rest
+    engine::GameObject* respawn = g.world.Find("Respawn Canvas");
+    ASSERT_TRUE(respawn && respawn->activeInHierarchy());
+    const Pixels dead = Render(g);
+    EXPECT_TRUE(g.display().SaveScreenshot(std::string(NB_BINARY_DIR) + "/desktop_death_view.png"));
+    for (const char* path : controls) {
+        engine::GameObject* control = engine::ui::FindByPath(g.world, path);
+        ASSERT_NE(control, nullptr) << path;
+        EXPECT_FALSE(control->activeInHierarchy()) << path;
+    }
+    // With every other part of the game canvas gone too (the vignette stays: it is the
+    // view's own shading) nothing changes where the controls were.
+    engine::GameObject* canvas = engine::ui::FindByPath(g.world, "Canvas");
+    ASSERT_NE(canvas, nullptr);
+    std::vector<engine::GameObject*> shown;
+    for (engine::Transform* child : canvas->transform().children())
+        if (child->gameObject().activeSelf() && child->gameObject().name() != "Vignette") {
+            shown.push_back(&child->gameObject());
+            child->gameObject().SetActive(false);
+        }
+    const Pixels without = Render(g);
+    for (engine::GameObject* o : shown) o->SetActive(true);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        int changed = 0;
+        const engine::UiRect& r = rects[i];
+        // (the counters at the top of the screen stay: the stick's field reaches under them)
+        for (int y = int(r.yMin()); y < std::min(int(r.yMax()), dead.h * 3 / 4); y += 2)
+            for (int x = int(r.xMin()); x < int(r.xMax()); x += 2)
+                if (x >= 0 && y >= 0 && x < dead.w && y < dead.h && Diff(dead, without, x, y) > kTouched)
+                    ++changed;
+        EXPECT_EQ(changed, 0) << controls[i] << " is drawn in the death view";
+    }
+    // The respawn button is a picture, not a flat box: its pixels are not one colour.
+    const engine::UiRect button = ScreenRectOf(g.world, "Respawn Canvas/Respawn");
+    std::set<int> shades;
+    for (int x = int(button.xMin()) + 4; x < int(button.xMax()) - 4; x += 3)
+        shades.insert(dead.At(x, int(button.center().y) + 25)[0] / 8);
+    EXPECT_GT(shades.size(), 1u);
     EXPECT_EQ(g.Errors(), "");
 }
 
