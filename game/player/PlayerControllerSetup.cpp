@@ -73,9 +73,11 @@ void AddLivingView(MapSceneContext& ctx, PlayerController& controller) {
     if (PlayerCamera* playerCamera = PlayerCamera::instance())
         if (engine::Camera* camera = playerCamera->playerCamera.get())
             controller.activateObjects.emplace_back(&camera->gameObject());
-    // Every control of the living player: a dead player has nothing to press.
+    // Every control of the living player (a dead player has nothing to press) and the
+    // overlays on the living view: the damage vignette, opaque at death, and the screen
+    // noise, which no nextbot updates while the player is dead, would grey out the death view.
     for (const char* name : {"JoystickField", "Camera Field", "JumpButton", "CrouchButton", "RunButton",
-                             "FlashlightButton", "HealthPanel", "Stamina"})
+                             "FlashlightButton", "HealthPanel", "Stamina", "Vignette", "Noise"})
         if (engine::GameObject* control = ctx.world.Find(name))
             controller.activateObjects.emplace_back(control);
     if (Player* player = Player::instance()) controller.playerLight = player->FL;

@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTester.h"
 #include "game/nextbots/Nextbot.h"
+#include "game/nextbots/ScreenNoise.h"
 #include "tests/desktop/DesktopGame.h"
 #include "tests/render/MesaUnderSanitizers.h"
 
@@ -203,6 +204,47 @@ TEST_F(DesktopWindow, YardShowsTheSceneTheNextbotFacingTheCameraAndTheControls) 
         for (int dx = -30; dx <= 30; dx += 3)
             iconChange = std::max(iconChange, Diff(full, scene, int(jump.x) + dx, int(jump.y) + dy));
     EXPECT_GT(iconChange, kChanged);
+    EXPECT_EQ(g.Errors(), "");
+}
+
+// The noise overlay at its strongest lays static over the view at 30 % and no more: the
+// scene stays visible through it, and nothing else (the hurt vignette, other overlays) greys
+// the screen out.
+TEST_F(DesktopWindow, FullNoiseLeavesTheSceneVisible) {
+    DesktopGame g(Window("Yard", 1280, 720));
+    if (!g.windowOpen) GTEST_SKIP() << "no GL window under Xvfb: " << g.Errors();
+    ASSERT_NE(g.player, nullptr) << g.Errors();
+    g.world.RunFrames(30);
+    auto* noise = game::ScreenNoise::instance();
+    ASSERT_NE(noise, nullptr);
+    const Pixels scene = Render(g);
+    for (int i = 0; i < 5; ++i) {
+        game::ScreenNoise::AddNoise(1.0f);
+        g.world.RunFrames(1);
+    }
+    const Pixels noisy = Render(g);
+    EXPECT_TRUE(g.display().SaveScreenshot(std::string(NB_BINARY_DIR) + "/desktop_full_noise.png"));
+    engine::RawImage* overlay = noise->image.get();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_NEAR(overlay->color.a, 0.3f, 1e-4f);
+    overlay->color.a = 1.0f;  // what the static alone looks like
+    const Pixels pure = Render(g);
+    overlay->color.a = 0.3f;
+    // Mean change per channel, 0..255, over a grid of the whole screen.
+    auto meanDiff = [](const Pixels& a, const Pixels& b) {
+        double sum = 0;
+        int n = 0;
+        for (int y = 0; y < a.h; y += 8)
+            for (int x = 0; x < a.w; x += 8) {
+                const unsigned char *p = a.At(x, y), *q = b.At(x, y);
+                for (int c = 0; c < 3; ++c) sum += std::abs(int(p[c]) - int(q[c]));
+                n += 3;
+            }
+        return sum / n;
+    };
+    const double fromScene = meanDiff(noisy, scene), fromNoise = meanDiff(noisy, pure);
+    EXPECT_GT(fromScene, 3.0) << "no noise shown";
+    EXPECT_GT(fromNoise, 2.0 * fromScene) << "the frame is mostly noise";
     EXPECT_EQ(g.Errors(), "");
 }
 
