@@ -18,6 +18,12 @@ ENetPacket* MakePacket(const std::vector<std::uint8_t>& bytes, std::uint8_t chan
     return enet_packet_create(bytes.data(), bytes.size(), flags);
 }
 
+// What a kept field costs: its name and its value.
+std::size_t FieldBytes(const std::string& name, const engine::SyncValue& value) {
+    const std::string* s = std::get_if<std::string>(&value);
+    return name.size() + (s ? s->size() : 16);
+}
+
 std::string Quote(const std::string& s) {
     return "\"" + s + "\"";
 }
@@ -60,6 +66,10 @@ bool RoomServer::Start() {
         return false;
     }
     host->maximumPacketSize = 65536;
+    // Hundreds of clients' poses can land in one instant: room for them in the socket (the
+    // kernel caps the size at its own limit).
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
     boundPort = host->address.port;
     serverName = options.bindAddress + ":" + std::to_string(boundPort);
     Log("Listening on " + serverName);
@@ -88,7 +98,8 @@ void RoomServer::Service(int timeoutMs) {
         r = enet_host_check_events(host, &event);
     }
     double now = Now();
-    if (now - lastPrune > 60) {
+    if (now - lastPrune > 1) {
+        DropSilent(now);
         failedJoins.Prune(now);
         lastPrune = now;
     }
@@ -127,6 +138,8 @@ void RoomServer::OnConnect(ENetPeer* peer) {
     c->reliable = TokenBucket(options.reliableRate, options.reliableRate * 2);
     c->poses = TokenBucket(options.poseRate, options.poseRate * 2);
     c->voice = TokenBucket(options.voiceRate, options.voiceRate * 2);
+    c->lists = TokenBucket(options.listRate, options.listRate * 2);
+    c->connectedAt = Now();
     c->serial = nextSerial++;
     c->address = peer->address.host;
     char ip[64] = {};
@@ -137,6 +150,15 @@ void RoomServer::OnConnect(ENetPeer* peer) {
     enet_peer_timeout(peer, 32, timeoutMs / 2, timeoutMs);
     Log("Client " + std::to_string(c->serial) + " connected from " + c->addressText);
     connections[peer] = std::move(c);
+}
+
+void RoomServer::DropSilent(double now) {
+    for (auto& [peer, c] : connections) {
+        if (c->greeted || now - c->connectedAt < options.helloTimeout) continue;
+        Log("Client " + std::to_string(c->serial) + " closed: no greeting");
+        c->connectedAt = now + 1e9;  // once
+        enet_peer_disconnect_later(peer, 0);
+    }
 }
 
 void RoomServer::OnDisconnect(ENetPeer* peer) {
@@ -215,6 +237,8 @@ void RoomServer::Handle(Connection& c, const Message& m) {
             if constexpr (std::is_same_v<T, Hello>) {
                 OnHello(c, msg);
             } else if constexpr (std::is_same_v<T, ListRooms>) {
+                // A list can be long: asked too often, it is not sent.
+                if (!c.lists.Take(Now())) return Refuse(c, KindOf(m), RoomCode::RateLimited);
                 Send(c, RoomList{directory->List(kMaxListedRooms)});
             } else if constexpr (std::is_same_v<T, CreateRoom>) {
                 OnCreate(c, msg);
@@ -307,6 +331,14 @@ bool RoomServer::IsMember(const Room& room, const std::string& name) const {
                        [&](const Connection* m) { return m->userName == name; });
 }
 
+void RoomServer::DropFields(Room& room, std::uint32_t netId) {
+    for (auto it = room.fields.lower_bound({netId, std::string()});
+         it != room.fields.end() && it->first.netId == netId;) {
+        room.fieldBytes -= FieldBytes(it->first.field, it->second.value);
+        it = room.fields.erase(it);
+    }
+}
+
 RoomServer::Connection* RoomServer::MemberById(const Room& room, std::uint16_t id) const {
     for (Connection* m : room.members)
         if (m->userId == id) return m;
@@ -326,7 +358,10 @@ void RoomServer::Enter(Connection& c, Room& room, const std::string& name) {
     RoomJoined joined{room.name, c.userId, name, {}};
     for (const Connection* m : room.members) joined.users.push_back({m->userId, m->userName});
     Send(c, joined);
-    for (const auto& [key, value] : room.fields) Send(c, FieldFrom{0, key.netId, key.field, value});
+    for (const auto& [key, f] : room.fields) {
+        std::uint16_t writer = MemberById(room, f.writer) ? f.writer : 0;
+        Send(c, FieldFrom{writer, key.netId, key.field, f.value});
+    }
     Send(c, OwnerRecordIs{room.ownerRecord});
     for (const auto& [netId, o] : room.objects)
         Send(c, Spawned{netId, o.ownerId, o.requestId, o.templateName, o.position, o.rotation});
@@ -348,7 +383,7 @@ void RoomServer::Exit(Connection& c) {
         }
         std::uint32_t netId = it->first;
         it = room.objects.erase(it);
-        std::erase_if(room.fields, [&](const auto& f) { return f.first.netId == netId; });
+        DropFields(room, netId);
         SendToRoom(room, Despawned{netId}, nullptr);
     }
     c.objects = 0;
@@ -391,16 +426,24 @@ void RoomServer::OnSetField(Connection& c, const SetField& m) {
     }
     FieldKey key{m.netId, m.field};
     auto it = room.fields.find(key);
+    std::size_t bytes = FieldBytes(m.field, m.value);
     if (it != room.fields.end()) {
         // A field keeps the type it was first written with.
-        if (it->second.index() != m.value.index()) return Refuse(c, KindOf(m), RoomCode::NotAllowed);
-        it->second = m.value;
-    } else {
-        if (static_cast<int>(room.fields.size()) >= options.maxFieldsPerRoom)
+        if (it->second.value.index() != m.value.index()) return Refuse(c, KindOf(m), RoomCode::NotAllowed);
+        std::size_t old = FieldBytes(m.field, it->second.value);
+        if (room.fieldBytes - old + bytes > static_cast<std::size_t>(options.maxFieldBytesPerRoom))
             return Refuse(c, KindOf(m), RoomCode::NotAllowed);
-        room.fields.emplace(key, m.value);
+        room.fieldBytes = room.fieldBytes - old + bytes;
+        it->second = {m.value, c.userId};
+    } else {
+        if (static_cast<int>(room.fields.size()) >= options.maxFieldsPerRoom ||
+            room.fieldBytes + bytes > static_cast<std::size_t>(options.maxFieldBytesPerRoom))
+            return Refuse(c, KindOf(m), RoomCode::NotAllowed);
+        room.fieldBytes += bytes;
+        room.fields.emplace(key, Room::Field{m.value, c.userId});
     }
     SendToRoom(room, FieldFrom{c.userId, m.netId, m.field, m.value}, &c);
+    Send(c, FieldAck{m.netId, m.field});
 }
 
 void RoomServer::OnSetOwnerRecord(Connection& c, const SetOwnerRecord& m) {
@@ -439,7 +482,7 @@ void RoomServer::OnDespawn(Connection& c, const Despawn& m) {
     if (o == room.objects.end() || o->second.ownerId != c.userId)
         return Refuse(c, KindOf(m), RoomCode::NotAllowed);
     room.objects.erase(o);
-    std::erase_if(room.fields, [&](const auto& f) { return f.first.netId == m.netId; });
+    DropFields(room, m.netId);
     --c.objects;
     SendToRoom(room, Despawned{m.netId}, nullptr);
 }
@@ -456,6 +499,8 @@ void RoomServer::OnPose(Connection& c, const Pose& m, const ENetPacket& packet) 
     } else if (m.netId == 0 || room.ownerRecord != c.userName) {
         return;  // scene objects move on the owner's client only
     }
+    ++counters.posesIn;
+    counters.posesRelayed += room.members.size() - 1;
     SendPacketToRoom(room, enet_packet_create(packet.data, packet.dataLength, 0), &c);
 }
 

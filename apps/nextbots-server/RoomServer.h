@@ -54,6 +54,12 @@ public:
     void Shutdown();
 
     std::size_t roomCount() const { return rooms.size(); }
+    // Counts since Start, for benchmarks and the stop line.
+    struct Stats {
+        std::uint64_t posesIn = 0;       // poses taken from clients
+        std::uint64_t posesRelayed = 0;  // pose copies handed to other members
+    };
+    const Stats& stats() const { return counters; }
     std::size_t connectionCount() const { return connections.size(); }
 
 private:
@@ -74,6 +80,8 @@ private:
         TokenBucket reliable;
         TokenBucket poses;
         TokenBucket voice;
+        TokenBucket lists;
+        double connectedAt = 0;
     };
     struct FieldKey {
         std::uint32_t netId;
@@ -97,7 +105,12 @@ private:
         std::vector<Connection*> members;  // in join order
         std::uint16_t nextUserId = 1;
         std::uint32_t nextNetId = 0;
-        std::map<FieldKey, engine::SyncValue> fields;
+        struct Field {
+            engine::SyncValue value;
+            std::uint16_t writer = 0;
+        };
+        std::map<FieldKey, Field> fields;
+        std::size_t fieldBytes = 0;
         std::string ownerRecord;
         std::map<std::uint32_t, Object> objects;
     };
@@ -130,6 +143,10 @@ private:
     // Takes `c` out of its room: its objects go, the owner record passes on, the others hear.
     void Exit(Connection& c);
     bool IsMember(const Room& room, const std::string& name) const;
+    // Forgets every field of object `netId`.
+    void DropFields(Room& room, std::uint32_t netId);
+    // Closes connections that never greeted the server in time.
+    void DropSilent(double now);
     Connection* MemberById(const Room& room, std::uint16_t id) const;
 
     void Send(Connection& c, const engine::net::Message& m,
@@ -151,6 +168,7 @@ private:
     std::unordered_map<ENetPeer*, std::unique_ptr<Connection>> connections;
     std::unordered_map<std::string, std::unique_ptr<Room>> rooms;
     FailedJoinLimiter failedJoins;
+    Stats counters;
     double lastPrune = 0;
 };
 

@@ -19,9 +19,11 @@ constexpr const char* kUsage =
     "  --max-users N           users in one room (default 16)\n"
     "  --max-objects N         spawned objects per user (default 32)\n"
     "  --max-fields N          synchronised fields kept per room (default 4096)\n"
+    "  --max-field-bytes N     bytes of synchronised fields kept per room (default 262144)\n"
     "  --rate N                ordered messages a second per connection (default 200)\n"
     "  --pose-rate N           poses a second per connection (default 1000)\n"
     "  --voice-rate N          voice frames a second per connection (default 60)\n"
+    "  --list-rate N           room lists a second per connection (default 2)\n"
     "  --max-malformed N       malformed messages before a connection is closed (default 20)\n"
     "  --join-failures N       failed joins from one address before it is blocked (default 5)\n"
     "  --join-window SECONDS   how long failed joins count (default 60)\n"
@@ -56,7 +58,9 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
         {"--max-users", integer(o.maxUsersPerRoom, 1, static_cast<int>(engine::net::kMaxUsersListed))},
         {"--max-objects", integer(o.maxObjectsPerUser, 0, 4096)},
         {"--max-fields", integer(o.maxFieldsPerRoom, 0, 1 << 20)},
+        {"--max-field-bytes", integer(o.maxFieldBytesPerRoom, 0, 1 << 30)},
         {"--rate", real(o.reliableRate, 1, 1e6)},
+        {"--list-rate", real(o.listRate, 0.01, 1e6)},
         {"--pose-rate", real(o.poseRate, 1, 1e6)},
         {"--voice-rate", real(o.voiceRate, 1, 1e6)},
         {"--max-malformed", integer(o.maxMalformed, 1, 1 << 20)},

@@ -17,13 +17,16 @@ struct ServerOptions {
     int maxUsersPerRoom = 16;
     int maxObjectsPerUser = 32;
     int maxFieldsPerRoom = 4096;
-    double reliableRate = 200;  // messages a second on the ordered channel, per connection
-    double poseRate = 1000;     // poses a second, per connection
-    double voiceRate = 60;      // voice frames a second, per connection
-    int maxMalformed = 20;      // malformed messages before the connection is closed
-    int joinFailures = 5;       // failed joins from one address ...
-    double joinWindow = 60;     // ... inside this many seconds block that address
-    double peerTimeout = 8;     // seconds without an answer before a client counts as gone
+    int maxFieldBytesPerRoom = 256 * 1024;  // names and values of the kept fields together
+    double reliableRate = 200;              // messages a second on the ordered channel, per connection
+    double poseRate = 1000;                 // poses a second, per connection
+    double voiceRate = 60;                  // voice frames a second, per connection
+    double listRate = 2;                    // room lists a second, per connection (each can be long)
+    double helloTimeout = 10;               // seconds a new connection has to greet the server
+    int maxMalformed = 20;                  // malformed messages before the connection is closed
+    int joinFailures = 5;                   // failed joins from one address ...
+    double joinWindow = 60;                 // ... inside this many seconds block that address
+    double peerTimeout = 8;                 // seconds without an answer before a client counts as gone
 };
 
 struct ParsedOptions {

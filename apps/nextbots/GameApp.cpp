@@ -15,7 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
-#include "game/scenes/Content.h"
+#include "game/common/Content.h"
 #include "game/scenes/Scenes.h"
 
 namespace game {
@@ -37,7 +37,7 @@ bool ReadFile(const std::string& path, std::string& out) {
 
 }  // namespace
 
-int RunGame(const engine::CommandLine& o, const std::function<bool()>& stopRequested) {
+int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
     bool headless = o.headless;
     if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::cout << "Info: no display found, running headless" << std::endl;

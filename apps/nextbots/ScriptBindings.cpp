@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTester.h"
+#include "game/common/PrefKeys.h"
 #include "game/nextbots/NextbotsSetup.h"
 
 #include <iostream>
@@ -54,10 +55,10 @@ engine::ScriptHooks MakeScriptHooks(engine::World& world) {
     return hooks;
 }
 
-bool ApplyStartOptions(engine::World& world, const engine::CommandLine& options) {
+bool ApplyStartOptions(engine::World& world, const CommandLine& options) {
     // The same preferences the menu's choice panels write.
-    if (options.gameMode >= 0) world.prefs().SetInt("GameMode", options.gameMode);
-    if (options.difficulty >= 0) world.prefs().SetInt("difficultyLevel", options.difficulty);
+    if (options.gameMode >= 0) world.prefs().SetInt(prefs::kGameMode, options.gameMode);
+    if (options.difficulty >= 0) world.prefs().SetInt(prefs::kDifficultyLevel, options.difficulty);
     // A game started with no choices at all gets two nextbots, so it is a chase at once.
     const bool quickGame = options.scene.empty() && options.scriptPath.empty();
     const std::string chosen =

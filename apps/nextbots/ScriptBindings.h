@@ -1,6 +1,6 @@
 #pragma once
 // Connects the script runner and the start options to the game's services.
-#include "engine/app/CommandLine.h"
+#include "apps/nextbots/CommandLine.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/core/World.h"
 
@@ -11,6 +11,6 @@ void InstallUi(engine::World& world);
 // Touch, click, text, print and screenshot for the script runner.
 engine::ScriptHooks MakeScriptHooks(engine::World& world);
 // Options that set game state before the first scene (as --nextbots); false on bad input.
-bool ApplyStartOptions(engine::World& world, const engine::CommandLine& options);
+bool ApplyStartOptions(engine::World& world, const CommandLine& options);
 
 }  // namespace game

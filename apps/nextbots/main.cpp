@@ -12,8 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "apps/nextbots/CommandLine.h"
 #include "apps/nextbots/GameApp.h"
-#include "engine/app/CommandLine.h"
 
 namespace {
 
@@ -29,13 +29,13 @@ void OnSignal(int signal) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    engine::CommandLineResult parsed = engine::ParseCommandLine(args);
+    game::CommandLineResult parsed = game::ParseCommandLine(args);
     if (!parsed.ok()) {
         std::cerr << "nextbots: " << parsed.error << "\n";
         return 2;
     }
     if (parsed.options.help) {
-        std::cout << engine::CommandLineHelp("nextbots");
+        std::cout << game::CommandLineHelp("nextbots");
         return 0;
     }
     std::signal(SIGINT, OnSignal);

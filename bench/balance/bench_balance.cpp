@@ -33,7 +33,7 @@
 #include "game/nextbots/NextbotsController.h"
 #include "game/nextbots/NextbotsSetup.h"
 #include "game/player/Player.h"
-#include "game/scenes/Content.h"
+#include "game/common/Content.h"
 #include "game/scenes/Scenes.h"
 #include "game/world/CoinController.h"
 #include "tests/e2e/Autopilot.h"

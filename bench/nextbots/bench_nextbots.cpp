@@ -17,12 +17,12 @@
 #include "engine/map/MapLoader.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
+#include "game/common/Content.h"
+#include "game/common/MapSceneContext.h"
 #include "game/nextbots/NextbotsController.h"
 #include "game/nextbots/NextbotsManager.h"
 #include "game/nextbots/NextbotsSetup.h"
 #include "game/player/Player.h"
-#include "game/scenes/Content.h"
-#include "game/scenes/MapSceneContext.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/common/Content.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHeadBob.h"
 #include "game/player/PlayerSetup.h"
-#include "game/scenes/Content.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -92,19 +93,20 @@ public:
     }
 
     // ---- Singletons: a cached component, found again by object name once destroyed ----
+    // T may be an interface that a component implements: the slot is keyed by T itself.
     template <class T>
     T* Singleton(std::string_view objectName = {}) {
         auto& slot = singletons[typeid(T)];
-        if (T* t = static_cast<T*>(slot.get())) return t;
+        if (T* t = FromObject<T>(slot.get())) return t;
         if (objectName.empty()) return nullptr;
         GameObject* go = Find(objectName);
         T* found = go ? go->GetComponent<T>() : nullptr;
-        slot = Ref<Object>(static_cast<Object*>(found));
+        slot = Ref<Object>(AsObject(found));
         return found;
     }
     template <class T>
     void SetSingleton(T* instance) {
-        singletons[typeid(T)] = Ref<Object>(static_cast<Object*>(instance));
+        singletons[typeid(T)] = Ref<Object>(AsObject(instance));
     }
 
     // ---- Objects ----
@@ -159,6 +161,20 @@ public:
     Event<> onQuit;
 
 private:
+    template <class T>
+    static Object* AsObject(T* p) {
+        if constexpr (std::is_base_of_v<Object, T>)
+            return p;
+        else
+            return dynamic_cast<Object*>(p);
+    }
+    template <class T>
+    static T* FromObject(Object* o) {
+        if constexpr (std::is_base_of_v<Object, T>)
+            return static_cast<T*>(o);
+        else
+            return dynamic_cast<T*>(o);
+    }
     friend class GameObject;
     friend class Component;
     friend class SceneManager;

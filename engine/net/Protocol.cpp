@@ -19,7 +19,7 @@ constexpr const char* kKindNames[] = {
     "Hello",          "ListRooms",     "CreateRoom", "JoinRoom",  "LeaveRoom",  "Remote",   "SetField",
     "SetOwnerRecord", "Spawn",         "Despawn",    "Pose",      "Voice",      "Welcome",  "Refused",
     "RoomList",       "RoomJoined",    "RoomReady",  "RoomLeft",  "UserJoined", "UserLeft", "RemoteFrom",
-    "FieldFrom",      "OwnerRecordIs", "Spawned",    "Despawned", "VoiceFrom",
+    "FieldFrom",      "OwnerRecordIs", "Spawned",    "Despawned", "VoiceFrom",  "FieldAck",
 };
 static_assert(std::size(kKindNames) == std::variant_size_v<Message>);
 
@@ -200,6 +200,11 @@ void Write(ByteWriter& w, const VoiceFrom& m) {
     w.U16(m.sequence);
     w.U16(static_cast<std::uint16_t>(m.frame.size()));
     w.Raw(m.frame);
+}
+
+void Write(ByteWriter& w, const FieldAck& m) {
+    w.U32(m.netId);
+    w.String(m.field);
 }
 
 // ---- Reading: each returns an error text, nullptr when the fields read well ----
@@ -457,6 +462,10 @@ const char* Read(R& r, Despawned& m) {
 const char* Read(R& r, VoiceFrom& m) {
     if (!r.U16(m.senderId) || !r.U16(m.sequence)) return kShort;
     return GetFrame(r, m.frame);
+}
+
+const char* Read(R& r, FieldAck& m) {
+    return r.U32(m.netId) && Name(r, m.field, kMaxIdentifierBytes) ? nullptr : kShort;
 }
 
 template <std::size_t I = 0>

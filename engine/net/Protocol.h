@@ -190,10 +190,17 @@ struct VoiceFrom {
     std::vector<std::uint8_t> frame;
 };
 
-using Message =
-    std::variant<Hello, ListRooms, CreateRoom, JoinRoom, LeaveRoom, Remote, SetField, SetOwnerRecord, Spawn,
-                 Despawn, Pose, Voice, Welcome, Refused, RoomList, RoomJoined, RoomReady, RoomLeft,
-                 UserJoined, UserLeft, RemoteFrom, FieldFrom, OwnerRecordIs, Spawned, Despawned, VoiceFrom>;
+// To the writer of a field: the server has taken its value (and sent it to the others).
+// Until it comes, a value of that field from someone else was written before ours and loses.
+struct FieldAck {
+    std::uint32_t netId = 0;
+    std::string field;
+};
+
+using Message = std::variant<Hello, ListRooms, CreateRoom, JoinRoom, LeaveRoom, Remote, SetField,
+                             SetOwnerRecord, Spawn, Despawn, Pose, Voice, Welcome, Refused, RoomList,
+                             RoomJoined, RoomReady, RoomLeft, UserJoined, UserLeft, RemoteFrom, FieldFrom,
+                             OwnerRecordIs, Spawned, Despawned, VoiceFrom, FieldAck>;
 
 // The kind byte of each alternative (its place in Message, plus one).
 inline std::uint8_t KindOf(const Message& m) {

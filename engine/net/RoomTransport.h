@@ -20,6 +20,12 @@ class SyncComponent;
 
 using NetworkId = std::uint32_t;
 inline constexpr NetworkId kNoNetworkId = 0;
+// The room's owner record: the server keeps it and decides who may write it. The component
+// holding it registers with this id and names its synchronised string field "ownerName".
+inline constexpr NetworkId kOwnerRecordNetworkId = 1;
+inline constexpr const char* kOwnerRecordField = "ownerName";
+// Ids of scene objects stay below this; the spawner's objects get ids from it up.
+inline constexpr NetworkId kFirstSpawnedNetworkId = 0x80000000u;
 
 class IRoomTransport {
 public:

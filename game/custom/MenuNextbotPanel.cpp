@@ -19,7 +19,7 @@
 #include "game/custom/NextbotFileLoader.h"
 #include "game/custom/NextbotPanel.h"
 #include "game/nextbots/NextbotContent.h"
-#include "game/scenes/Content.h"
+#include "game/common/Content.h"
 
 namespace game {
 namespace {

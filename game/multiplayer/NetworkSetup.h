@@ -1,7 +1,7 @@
 #pragma once
 // Adds the online state of a map scene: the object "Network" with its NextbotsRoomMenu,
 // offline (not in a room, owner, no users). The room menu's own screen comes later.
-#include "game/scenes/MapSceneContext.h"
+#include "game/common/MapSceneContext.h"
 
 namespace game {
 

@@ -11,16 +11,14 @@ NextbotsRoomMenu* NextbotsRoomMenu::instance() {
 }
 
 NextbotsRoomMenu* NextbotsRoomMenu::instance(engine::World& world) {
-    return world.Singleton<NextbotsRoomMenu>("Network");
+    return world.Singleton<NextbotsRoomMenu>(kOnlineStateObject);
 }
 
-std::vector<MultiplayerAvatar*> NextbotsRoomMenu::GetAliveUsers() const {
-    std::vector<MultiplayerAvatar*> alive;
-    if (!isUserAlive) return alive;
+std::vector<IRoomAvatar*> NextbotsRoomMenu::UsersInRoom() const {
+    std::vector<IRoomAvatar*> present;
     for (const auto& user : usersInRoom)
-        if (MultiplayerAvatar* avatar = user.get())
-            if (isUserAlive(*avatar)) alive.push_back(avatar);
-    return alive;
+        if (IRoomAvatar* avatar = user.get()) present.push_back(avatar);
+    return present;
 }
 
 std::string NextbotsRoomMenu::PlayerNameText() const {

@@ -1,11 +1,12 @@
 #pragma once
 // The online state of a map scene, on the object "Network": whether this client is in a room,
-// whether it owns the room, the avatars present, its user name and the player's chosen name
-// and colour. Nearly every subsystem reads it. Every map scene starts offline: not in a room,
-// no users, and the owner flag keeps the scene's value (true), so the decisions a room leaves
-// to its owner run locally in single-player play. The room menu behaviour that writes the
-// online values (connecting, creating and joining rooms, settling the owner) comes later.
-#include <functional>
+// whether it owns the room, the avatars present, its user name, the room owner's name and the
+// player's chosen name and colour. It is the scene's room session (game/common/RoomSession.h):
+// the other subsystems read it through that contract only. Every map scene starts offline:
+// not in a room, no users, and the owner flag keeps the scene's value (true), so the decisions
+// a room leaves to its owner run locally in single-player play. The room menu behaviour that
+// writes the online values (connecting, creating and joining rooms, settling the owner) comes
+// later.
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/common/RoomSession.h"
 
 namespace engine {
 class IRoomTransport;
@@ -22,18 +24,13 @@ class World;
 
 namespace game {
 
-class MultiplayerAvatar;  // a player's networked avatar (not built yet)
-
-class NextbotsRoomMenu : public engine::Component {
+class NextbotsRoomMenu : public engine::Component, public IRoomSession {
 public:
     NB_TYPENAME(NextbotsRoomMenu)
 
-    // The room package's connection, the joined room's name, this client's user name.
-    using OnJoinRoom = engine::Event<engine::IRoomTransport*, const std::string&, const std::string&>;
-    // The room package's connection, the other user's name.
-    using OnOtherJoinRoom = engine::Event<engine::IRoomTransport*, const std::string&>;
-    // The room package's connection.
-    using OnLeftRoom = engine::Event<engine::IRoomTransport*>;
+    using OnJoinRoom = game::OnJoinRoom;
+    using OnOtherJoinRoom = game::OnOtherJoinRoom;
+    using OnLeftRoom = game::OnLeftRoom;
 
     // The player-name field of the room menu; its text is the player's chosen name.
     engine::Ref<engine::InputField> playerName;
@@ -44,13 +41,12 @@ public:
     bool isOwner = true;  // scene value: single-player play needs it true
     bool isMultiplayer = false;
     std::string myUserName;
+    std::string ownerName;  // the room owner's user name; "" while unknown
     engine::Color playerColor = engine::Color::white();
     // Every avatar present, this client's own included, in the order they started.
-    std::vector<engine::Ref<MultiplayerAvatar>> usersInRoom;
-
-    // Whether an avatar is neither dead nor controlling a nextbot. The avatar code fills it
-    // when it lands; while it is empty GetAliveUsers counts nobody as alive.
-    std::function<bool(const MultiplayerAvatar&)> isUserAlive;
+    std::vector<engine::Ref<IRoomAvatar>> usersInRoom;
+    // This client's own avatar, once it has started.
+    engine::Ref<IRoomAvatar> localAvatar;
 
     // The scene's room menu: the cached one, else the component of the object "Network"
     // (found again once the cached one is destroyed). nullptr without a current World or
@@ -58,12 +54,19 @@ public:
     static NextbotsRoomMenu* instance();
     static NextbotsRoomMenu* instance(engine::World& world);
 
-    // A fresh list of the avatars of usersInRoom that are alive and not controlling a
-    // nextbot, in the order of usersInRoom.
-    std::vector<MultiplayerAvatar*> GetAliveUsers() const;
-
     // The player's chosen name: the text of playerName, empty without the field.
     std::string PlayerNameText() const;
+
+    // The room session, from the fields above.
+    bool IsMultiplayer() const override { return isMultiplayer; }
+    bool IsOwner() const override { return isOwner; }
+    std::string MyUserName() const override { return myUserName; }
+    std::string OwnerName() const override { return ownerName; }
+    std::vector<IRoomAvatar*> UsersInRoom() const override;
+    IRoomAvatar* LocalAvatar() const override { return localAvatar.get(); }
+    OnJoinRoom& JoinRoomEvent() override { return onJoinRoom; }
+    OnOtherJoinRoom& OtherUserJoinRoomEvent() override { return onOtherUserJoinRoom; }
+    OnLeftRoom& LeftRoomEvent() override { return onLeftRoom; }
 };
 
 }  // namespace game

@@ -9,7 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Billboard.h"
-#include "game/multiplayer/NextbotsRoomMenu.h"
+#include "game/common/PrefKeys.h"
+#include "game/common/RoomSession.h"
 #include "game/nextbots/NextbotsController.h"
 #include "game/player/IPlayer.h"
 #include "game/player/PlayerController.h"
@@ -20,9 +21,8 @@ using engine::Vector3;
 
 namespace {
 
-bool IsOwnerHere() {
-    NextbotsRoomMenu* room = NextbotsRoomMenu::instance();
-    return room ? room->isOwner : true;
+bool IsOwnerHere(engine::World& world) {
+    return session::Of(world).IsOwner();
 }
 
 // The game time rounded to a tenth, in the short general form: "12.3", "7".
@@ -86,7 +86,7 @@ void Nextbot::SetIsOwnerNextbot(bool value) {
 
 void Nextbot::Start() {
     ResolveRefs();
-    if (IsOwnerHere()) InitNextbot();
+    if (IsOwnerHere(world())) InitNextbot();
     if (NextbotsController* c = NextbotsController::instance()) c->Append(this);
 }
 
@@ -131,8 +131,8 @@ void Nextbot::InitNextbot() {
     tierId = NextbotsManager::ClampTier(static_cast<int>(attr->tier), ("nextbot " + attr->name).c_str());
     const NextbotTierClass& tier = manager->Tier(tierId);
     defaultSpeed = tier.defaultSpeed;
-    if (w.prefs().HasKey("difficultyLevel"))
-        difficultyLevel = NextbotsManager::ClampDifficulty(w.prefs().GetInt("difficultyLevel"),
+    if (w.prefs().HasKey(prefs::kDifficultyLevel))
+        difficultyLevel = NextbotsManager::ClampDifficulty(w.prefs().GetInt(prefs::kDifficultyLevel),
                                                            "the preference \"difficultyLevel\"");
     SetSpeed();
 
@@ -224,7 +224,7 @@ void Nextbot::Teleport(Vector3 position) {
     engine::NavMeshAgent* agent = nma.get();
     if (agent) agent->SetEnabled(false);
     transform().SetPosition(position);
-    if (agent && !(multiplayer() && !IsOwnerHere())) agent->SetEnabled(true);
+    if (agent && !(multiplayer() && !IsOwnerHere(world()))) agent->SetEnabled(true);
 }
 
 // ---- Remote methods ----
@@ -234,7 +234,7 @@ void Nextbot::BroadcastNextbotId(int id) {
 }
 
 void Nextbot::SyncNextbotId(int id) {
-    if (IsOwnerHere()) return;
+    if (IsOwnerHere(world())) return;
     nextbotId = id;
     InitNextbot();
 }
@@ -243,6 +243,11 @@ void Nextbot::RemoteToggleSound() {
     engine::AudioSource* source = ad.get();
     const bool off = !source || !source->enabled();
     Broadcast("ToggleSound", off);
+}
+
+bool Nextbot::SoundEnabled() const {
+    engine::AudioSource* source = ad.get();
+    return source && source->enabled();
 }
 
 void Nextbot::ToggleSound(bool value) {

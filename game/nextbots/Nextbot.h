@@ -17,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/net/SyncComponent.h"
+#include "game/common/IControllableNextbot.h"
 #include "game/nextbots/NextbotsManager.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ namespace game {
 
 class IPlayer;
 
-class Nextbot : public engine::SyncComponent {
+class Nextbot : public engine::SyncComponent, public IControllableNextbot {
 public:
     NB_TYPENAME(Nextbot)
     NB_METHODS(Nextbot, engine::SyncComponent, {"InitNextbot", &Nextbot::InitNextbot},
@@ -109,7 +110,8 @@ public:
     void Teleport(engine::Vector3 position);
     void BroadcastNextbotId(int id);
     void SyncNextbotId(int id);  // remote
-    void RemoteToggleSound();
+    void RemoteToggleSound() override;
+    bool SoundEnabled() const override;
     void ToggleSound(bool value);  // remote
     void Unfreeze();
 

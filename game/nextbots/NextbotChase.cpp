@@ -12,8 +12,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Billboard.h"
-#include "game/multiplayer/NextbotsRoomMenu.h"
-#include "game/nextbots/AvatarSeam.h"
+#include "game/common/RoomSession.h"
 #include "game/nextbots/Nextbot.h"
 #include "game/player/IPlayer.h"
 
@@ -72,8 +71,7 @@ void Nextbot::StepAnimation() {
 }
 
 bool Nextbot::StepRoom() {
-    NextbotsRoomMenu* room = NextbotsRoomMenu::instance();
-    NextbotAvatarSeam& seam = NextbotAvatarSeam::Of(world());
+    IRoomSession& room = session::Of(world());
     if (!isControlling()) {
         // Stuck test: while the nextbot barely moves, the time it keeps its target runs down.
         const Vector3 here = transform().position();
@@ -96,11 +94,11 @@ bool Nextbot::StepRoom() {
             }
         }
         // Re-target among the living users.
-        if (!keep && room) {
-            std::vector<MultiplayerAvatar*> alive = room->GetAliveUsers();
-            if (!alive.empty() && seam.transformOf) {
+        if (!keep) {
+            std::vector<IRoomAvatar*> alive = room.GetAliveUsers();
+            if (!alive.empty()) {
                 const int i = world().random().Range(0, static_cast<int>(alive.size()));
-                SetTarget(seam.transformOf(*alive[static_cast<std::size_t>(i)]));
+                SetTarget(alive[static_cast<std::size_t>(i)]->AvatarTransform());
             }
         }
         // Nobody left to chase: the step ends here.
@@ -150,15 +148,13 @@ bool Nextbot::StepSleep() {
 
 bool Nextbot::StepEyePoint() {
     if (isControlling()) {
-        NextbotsRoomMenu* room = NextbotsRoomMenu::instance();
-        NextbotAvatarSeam& seam = NextbotAvatarSeam::Of(world());
-        if (room && room->usersInRoom.size() >= 2 && seam.transformOf) {
+        const std::vector<IRoomAvatar*> users = session::Of(world()).UsersInRoom();
+        if (users.size() >= 2) {
             std::vector<engine::Transform*> avatars;
             std::vector<Vector3> positions;
-            for (auto& ref : room->usersInRoom) {
-                MultiplayerAvatar* avatar = ref.get();
-                if (!avatar || (seam.isControlling && seam.isControlling(*avatar))) continue;
-                if (engine::Transform* at = seam.transformOf(*avatar)) {
+            for (IRoomAvatar* avatar : users) {
+                if (!avatar || avatar->IsControlling()) continue;
+                if (engine::Transform* at = avatar->AvatarTransform()) {
                     avatars.push_back(at);
                     positions.push_back(at->position());
                 }

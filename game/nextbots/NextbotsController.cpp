@@ -5,15 +5,14 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/ui/Image.h"
-#include "game/multiplayer/NextbotsRoomMenu.h"
-#include "game/nextbots/AvatarSeam.h"
+#include "game/common/IGameClock.h"
+#include "game/common/IGameRules.h"
+#include "game/common/RoomSession.h"
 #include "game/nextbots/Nextbot.h"
 #include "game/nextbots/NextbotsManager.h"
 #include "game/nextbots/ScreenNoise.h"
 #include "game/player/JoystickController.h"
 #include "game/player/Player.h"
-#include "game/world/Timer.h"
-#include "game/world/WorldSettingsManager.h"
 
 namespace game {
 
@@ -24,13 +23,9 @@ struct OnlineState {
     bool owner = true;
 };
 
-OnlineState Online() {
-    OnlineState s;
-    if (NextbotsRoomMenu* room = NextbotsRoomMenu::instance()) {
-        s.online = room->isMultiplayer;
-        s.owner = room->isOwner;
-    }
-    return s;
+OnlineState Online(engine::World& world) {
+    const IRoomSession& room = session::Of(world);
+    return {room.IsMultiplayer(), room.IsOwner()};
 }
 
 void SetActive(engine::GameObject* go, bool value) {
@@ -65,15 +60,15 @@ void NextbotsController::Start() {
 
 void NextbotsController::HookRoomEvents() {
     if (roomHooked) return;
-    NextbotsRoomMenu* room = NextbotsRoomMenu::instance();
+    IRoomSession* room = session::Find(world());
     if (!room) return;
     roomHooked = true;
     // Tied to this controller: a controller destroyed before the room menu is no longer called.
-    room->onJoinRoom.Subscribe(
+    room->JoinRoomEvent().Subscribe(
         *this, [this](engine::IRoomTransport*, const std::string&, const std::string&) { JoinedRoom(); });
-    room->onOtherUserJoinRoom.Subscribe(
+    room->OtherUserJoinRoomEvent().Subscribe(
         *this, [this](engine::IRoomTransport*, const std::string&) { OtherJoinedRoom(); });
-    room->onLeftRoom.Subscribe(*this, [this](engine::IRoomTransport*) { LeftRoom(); });
+    room->LeftRoomEvent().Subscribe(*this, [this](engine::IRoomTransport*) { LeftRoom(); });
 }
 
 void NextbotsController::Append(Nextbot* nextbot) {
@@ -100,7 +95,7 @@ void NextbotsController::LoadAll() {
 }
 
 Nextbot* NextbotsController::InstantiateNextbot(int nbId) {
-    const OnlineState state = Online();
+    const OnlineState state = Online(world());
     engine::GameObject* go = nullptr;
     if (state.online && spawner) {
         go = spawner(kMultiplayerPrefabName, &transform());
@@ -143,7 +138,7 @@ void NextbotsController::FreezeAll() {
 }
 
 void NextbotsController::PauseAll() {
-    if (Online().online) return;
+    if (Online(world()).online) return;
     for (auto& ref : nextbots) {
         Nextbot* nb = ref.get();
         if (!nb) continue;
@@ -154,7 +149,7 @@ void NextbotsController::PauseAll() {
 }
 
 void NextbotsController::UnpauseAll() {
-    if (Online().online) return;
+    if (Online(world()).online) return;
     for (auto& ref : nextbots) {
         Nextbot* nb = ref.get();
         if (!nb) continue;
@@ -229,37 +224,36 @@ void NextbotsController::FixedUpdate() {
 }
 
 void NextbotsController::Retarget() {
-    NextbotsRoomMenu* room = NextbotsRoomMenu::instance();
-    if (!room || !room->isMultiplayer || !room->isOwner || room->usersInRoom.empty()) return;
+    const IRoomSession& room = session::Of(world());
+    if (!room.IsMultiplayer() || !room.IsOwner() || room.UsersInRoom().empty()) return;
     _chooseTargetTime += world().time().fixedDeltaTime;
     if (!(_chooseTargetTime > chooseTargetTime)) return;
     _chooseTargetTime = 0.0f;
     if (nextbots.size() == 1 && nextbots.front() && nextbots.front()->isControlling()) return;
-    std::vector<MultiplayerAvatar*> alive = room->GetAliveUsers();
-    NextbotAvatarSeam& seam = NextbotAvatarSeam::Of(world());
-    if (alive.empty() || !seam.transformOf) return;
+    std::vector<IRoomAvatar*> alive = room.GetAliveUsers();
+    if (alive.empty()) return;
     engine::Random& rng = world().random();
     for (auto& ref : nextbots) {
         Nextbot* nb = ref.get();
         if (!nb || nb->isControlling()) continue;
         if (alive.size() == 1) {
-            nb->SetTarget(seam.transformOf(*alive.front()));
+            nb->SetTarget(alive.front()->AvatarTransform());
         } else if (rng.Range(0, 2) == 0) {
             const int i = rng.Range(0, static_cast<int>(alive.size()));
-            nb->SetTarget(seam.transformOf(*alive[static_cast<std::size_t>(i)]));
+            nb->SetTarget(alive[static_cast<std::size_t>(i)]->AvatarTransform());
         }
     }
 }
 
 void NextbotsController::SyncNextbots() {
-    if (!Online().owner) return;
+    if (!Online(world()).owner) return;
     for (auto& ref : nextbots)
         if (Nextbot* nb = ref.get()) nb->BroadcastNextbotId(nb->nextbotId);
 }
 
 void NextbotsController::JoinedRoom() {
     DeleteAll();
-    const OnlineState state = Online();
+    const OnlineState state = Online(world());
     if (state.owner)
         LoadAll();
     else
@@ -270,15 +264,14 @@ void NextbotsController::JoinedRoom() {
 }
 
 engine::Routine NextbotsController::WaitNextbotLoaded() {
-    NextbotAvatarSeam& seam = NextbotAvatarSeam::Of(world());
-    while (nextbots.empty() || !seam.localAvatar || !seam.localAvatar()) co_await engine::NextFrame{};
+    while (nextbots.empty() || !session::Of(world()).LocalAvatar()) co_await engine::NextFrame{};
     SetControllingNextbot(0);
     for (auto& ref : nextbots)
         if (Nextbot* nb = ref.get()) nb->SetTarget(nullptr);
     Player* player = Player::instance();
     if (player) {
-        WorldSettingsManager* settings = WorldSettingsManager::instance();
-        if (!settings || settings->gameMode != 1)
+        const IGameRules* rules = world().Singleton<IGameRules>(kSettingsObject);
+        if (!rules || rules->RunningGameMode() != 1)
             if (JoystickController* joystick = player->scr_JoystickController.get())
                 for (std::size_t i = 0; i < 2 && i < joystick->button.size(); ++i)
                     if (engine::Image* b = joystick->button[i].get()) b->gameObject().SetActive(false);
@@ -288,16 +281,13 @@ engine::Routine NextbotsController::WaitNextbotLoaded() {
         if (engine::RawImage* icon = player->NBIcon.get()) icon->gameObject().SetActive(true);
         player->AddNoise(0.0f);
     }
-    if (Timer* timer = Timer::instance()) timer->ResetTimer(true);
-    if (MultiplayerAvatar* local = seam.localAvatar())
-        if (seam.setControlling) seam.setControlling(*local, true);
+    if (IGameClock* clock = world().Singleton<IGameClock>()) clock->ResetTimer(true);
+    if (IRoomAvatar* local = session::Of(world()).LocalAvatar()) local->SetControlling(true);
 }
 
 void NextbotsController::OtherJoinedRoom() {
     if (!isControllingNextbot) return;
-    NextbotAvatarSeam& seam = NextbotAvatarSeam::Of(world());
-    if (!seam.localAvatar || !seam.broadcastControlling) return;
-    if (MultiplayerAvatar* local = seam.localAvatar()) seam.broadcastControlling(*local);
+    if (IRoomAvatar* local = session::Of(world()).LocalAvatar()) local->BroadcastControlling();
 }
 
 void NextbotsController::LeftRoom() {

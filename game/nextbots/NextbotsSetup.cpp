@@ -13,13 +13,13 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/common/Content.h"
 #include "game/nextbots/Nextbot.h"
 #include "game/nextbots/NextbotContent.h"
 #include "game/nextbots/NextbotsController.h"
 #include "game/nextbots/NextbotsManager.h"
 #include "game/nextbots/ScreenNoise.h"
 #include "game/player/PlayerController.h"
-#include "game/scenes/Content.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "game/scenes/MapSceneContext.h"
+#include "game/common/MapSceneContext.h"
 
 namespace game {
 

@@ -13,7 +13,11 @@ ScreenNoise* ScreenNoise::instance() {
 }
 
 void ScreenNoise::AddNoise(float noise) {
-    if (ScreenNoise* overlay = instance()) overlay->noiseAlpha.push_back(noise);
+    if (ScreenNoise* overlay = instance()) overlay->QueueNoise(noise);
+}
+
+void ScreenNoise::QueueNoise(float noise) {
+    noiseAlpha.push_back(noise);
 }
 
 void ScreenNoise::Awake() {
@@ -23,6 +27,7 @@ void ScreenNoise::Awake() {
 
 void ScreenNoise::Start() {
     world().SetSingleton(this);
+    world().SetSingleton<IScreenNoise>(this);
 }
 
 float ScreenNoise::Strongest(const std::vector<float>& values) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/common/IScreenNoise.h"
 
 namespace engine {
 class RawImage;
@@ -15,7 +16,7 @@ class Texture;
 
 namespace game {
 
-class ScreenNoise : public engine::Component {
+class ScreenNoise : public engine::Component, public IScreenNoise {
 public:
     NB_TYPENAME(ScreenNoise)
 
@@ -32,6 +33,7 @@ public:
     static ScreenNoise* instance();
     // Queues a noise value (0..1) on the scene's overlay; dropped without one.
     static void AddNoise(float noise);
+    void QueueNoise(float noise) override;
 
     void Awake() override;
     void Start() override;

@@ -8,13 +8,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/nextbots/Nextbot.h"
-#include "game/nextbots/ScreenNoise.h"
+#include "game/common/IControllableNextbot.h"
+#include "game/common/IGameRules.h"
+#include "game/common/IScreenNoise.h"
+#include "game/common/RoomSession.h"
 #include "game/player/JoystickController.h"
 #include "game/player/PlayerCameraTransform.h"
 #include "game/player/PlayerConsoleLine.h"
 #include "game/player/PlayerHeadBob.h"
-#include "game/player/PlayerSeams.h"
 #include "game/player/PlayerSounds.h"
 
 namespace game {
@@ -57,7 +58,7 @@ void Player::MiddleButton() {
 
 void Player::DownButton(float force) {
     if (force == 0.0f) return;
-    if (IsControlling() && PlayerSeams::GameMode(world()) != 1) return;
+    if (IsControlling() && RunningGameMode(world()) != 1) return;
     isCrouch = true;
     SetCameraBase(2.0f * playerRadius);
     float height = 3.0f * playerRadius;
@@ -100,7 +101,7 @@ void Player::Hurt(int hurt, int cooldown) {
 }
 
 void Player::AddNoise(float noise) {
-    ScreenNoise::AddNoise(noise);
+    AddScreenNoise(world(), noise);
 }
 
 void Player::Shake(Vector3 force) {
@@ -200,11 +201,10 @@ void Player::ToggleFL(bool value) {
 
 void Player::ToggleCNBSound() {
     engine::GameObject* go = controlableNextbot.get();
-    Nextbot* nb = go ? go->GetComponent<Nextbot>() : nullptr;
+    IControllableNextbot* nb = go ? go->GetComponent<IControllableNextbot>() : nullptr;
     if (!nb) return;  // playing as a person: there is no nextbot sound to switch
     nb->RemoteToggleSound();
-    engine::AudioSource* ad = nb->ad.get();
-    CNBSoundButton(ad && ad->enabled());
+    CNBSoundButton(nb->SoundEnabled());
 }
 
 void Player::CNBSoundButton(bool adEnabled) {
@@ -216,8 +216,7 @@ void Player::CNBSoundButton(bool adEnabled) {
 }
 
 void Player::SetVoice(bool on) {
-    auto& seams = PlayerSeams::Of(world());
-    if (seams.localVoice) seams.localVoice(on);
+    if (IRoomAvatar* local = session::Of(world()).LocalAvatar()) local->SetVoice(on);
 }
 
 void Player::EnableMicro(bool m) {

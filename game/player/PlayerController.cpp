@@ -10,10 +10,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "game/nextbots/ScreenNoise.h"
+#include "game/common/IGameClock.h"
+#include "game/common/IScreenNoise.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerCamera.h"
-#include "game/world/Timer.h"
 
 namespace game {
 
@@ -72,8 +72,8 @@ void PlayerController::Update() {
     }
 }
 
-Timer* PlayerController::TheTimer() {
-    if (!timer) timer = Timer::instance();
+IGameClock* PlayerController::TheTimer() {
+    if (!timer) timer = world().Singleton<IGameClock>();
     return timer.get();
 }
 
@@ -96,7 +96,7 @@ void PlayerController::TeleportPlayerRandom() {
         player->Teleport(point->position(), point->eulerAngles().y);
         lastPlacedAt = point->gameObject().name();
     }
-    ScreenNoise::AddNoise(0.0f);
+    AddScreenNoise(world(), 0.0f);
 }
 
 void PlayerController::OnActivateObjects(bool status) {
@@ -140,7 +140,7 @@ void PlayerController::OnDeath() {
         body->AddForce({x, y, z}, engine::ForceMode::Force);
     }
 
-    if (Timer* clock = TheTimer()) clock->isWork = false;
+    if (IGameClock* clock = TheTimer()) clock->SetRunning(false);
 
     // Without a countdown the screen would never appear.
     if (!(respawnTime > 0.0f)) {
@@ -160,11 +160,11 @@ void PlayerController::RespawnPlayer() {
     TeleportPlayerRandom();
     world().log().Info(lastPlacedAt.empty() ? std::string("Player respawned where they fell")
                                             : "Player respawned at " + lastPlacedAt);
-    if (Timer* clock = TheTimer()) {
+    if (IGameClock* clock = TheTimer()) {
         clock->ResetTimer(true);
-        clock->isWork = true;
+        clock->SetRunning(true);
     }
-    ScreenNoise::AddNoise(0.0f);
+    AddScreenNoise(world(), 0.0f);
 }
 
 }  // namespace game

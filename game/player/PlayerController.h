@@ -24,7 +24,7 @@ class Transform;
 
 namespace game {
 
-class Timer;
+class IGameClock;
 
 // What the player controller needs from the interstitial advert; the advert component
 // implements it when it lands. Without one nothing is loaded or shown and the respawn
@@ -56,7 +56,7 @@ public:
     engine::Ref<engine::GameObject> playerRigdoll;  // the rag doll, with its death sound
     engine::Ref<engine::Rigidbody> dollRig;         // receives the death force
     float explosionForce = 0.0f;                    // each nextbot's set-up writes its kill force here
-    engine::Ref<Timer> timer;
+    engine::Ref<IGameClock> timer;
     engine::Ref<IInterstitialAd> interstitialAdManager;  // empty until the advert code exists
     engine::Ref<engine::GameObject> respawnCanvas;       // the respawn screen and its button
     engine::SyncVar<float> defaultSpeed{*this, "defaultSpeed", 0.0f};
@@ -84,7 +84,7 @@ public:
 private:
     void ShowRespawnScreen();
     // The linked timer, else the scene's (the timer is set up after this controller).
-    Timer* TheTimer();
+    IGameClock* TheTimer();
     // Name of the respawn point the player was last placed on (for the log).
     std::string lastPlacedAt;
 };

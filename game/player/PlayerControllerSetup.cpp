@@ -11,12 +11,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
+#include "game/common/Content.h"
+#include "game/common/IGameClock.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerCamera.h"
 #include "game/player/PlayerController.h"
 #include "game/player/RagDoll.h"
-#include "game/scenes/Content.h"
-#include "game/world/Timer.h"
 
 namespace game {
 
@@ -121,7 +121,7 @@ void SetUpPlayerController(MapSceneContext& ctx) {
     // The death view starts hidden; the respawn screen is hidden above.
     for (const auto& hidden : controller->disactivateObjects)
         if (engine::GameObject* go = hidden.get()) go->SetActive(false);
-    controller->timer = Timer::instance();  // usually set up later; the timer links itself
+    controller->timer = ctx.world.Singleton<IGameClock>();  // usually set up later; the timer links itself
 }
 
 }  // namespace game

@@ -8,11 +8,11 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Image.h"
+#include "game/common/IGameRules.h"
 #include "game/player/JoystickController.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerCameraTransform.h"
 #include "game/player/PlayerController.h"
-#include "game/player/PlayerSeams.h"
 #include "game/player/PlayerSounds.h"
 
 namespace game {
@@ -208,9 +208,8 @@ void Player::StepMove(bool controlling, float dt) {
     if (physics.Raycast(probeOrigin, body.forward(), probeLength, hit, engine::Layers::DefaultRaycastLayers,
                         true)) {
         const std::string& tag = hit.tag();
-        bool climbable = controlling
-                             ? tag == "NextbotLadder" && (PlayerSeams::GameMode(world()) == 1 || climbAsNB)
-                             : tag == "Ladder" || tag == "NextbotLadder";
+        bool climbable = controlling ? tag == "NextbotLadder" && (RunningGameMode(world()) == 1 || climbAsNB)
+                                     : tag == "Ladder" || tag == "NextbotLadder";
         if (climbable) playerGravity = moveZ * ladderClimbingMultiplier;
     }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/common/Content.h"
 #include "game/player/JoystickController.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerCamera.h"
@@ -25,7 +26,6 @@
 #include "game/player/PlayerHeadBob.h"
 #include "game/player/PlayerSounds.h"
 #include "game/player/PlayerSoundsContent.h"
-#include "game/scenes/Content.h"
 
 namespace game {
 

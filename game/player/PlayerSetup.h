@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
-#include "game/scenes/MapSceneContext.h"
+#include "game/common/MapSceneContext.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/player/PlayerSoundsContent.h"
 
 #include "engine/audio/AudioClip.h"
-#include "game/scenes/Content.h"
+#include "game/common/Content.h"
 
 namespace game {
 

@@ -13,8 +13,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/common/Content.h"
 #include "game/player/PlayerController.h"
-#include "game/scenes/Content.h"
 
 namespace game {
 

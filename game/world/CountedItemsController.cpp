@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/common/PrefKeys.h"
 #include "game/nextbots/Nextbot.h"
 #include "game/nextbots/NextbotsController.h"
 #include "game/player/Player.h"
@@ -24,7 +25,7 @@ void CountedItemsController::OnStart() {
     SetCount(0);
     if (difficultyLevel == -1)
         difficultyLevel =
-            WorldSettingsManager::ClampDifficulty(world(), world().prefs().GetInt("difficultyLevel"),
+            WorldSettingsManager::ClampDifficulty(world(), world().prefs().GetInt(prefs::kDifficultyLevel),
                                                   (std::string(TypeName()) + "'s preference").c_str());
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/multiplayer/NextbotsRoomMenu.h"
+#include "game/common/RoomSession.h"
 #include "game/nextbots/NextbotsController.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerSounds.h"
@@ -21,13 +21,11 @@ bool ItemsController::ItemPresent(int id) const {
 }
 
 bool ItemsController::IsMultiplayer() const {
-    NextbotsRoomMenu* menu = NextbotsRoomMenu::instance(world());
-    return menu && menu->isMultiplayer;
+    return session::Of(world()).IsMultiplayer();
 }
 
 std::string ItemsController::MyUserName() const {
-    NextbotsRoomMenu* menu = NextbotsRoomMenu::instance(world());
-    return menu ? menu->myUserName : std::string{};
+    return session::Of(world()).MyUserName();
 }
 
 bool ItemsController::PlayerControlsNextbot() const {
@@ -37,10 +35,10 @@ bool ItemsController::PlayerControlsNextbot() const {
 
 void ItemsController::Start() {
     OnStart();
-    if (NextbotsRoomMenu* menu = NextbotsRoomMenu::instance(world()))
-        menu->onJoinRoom.Subscribe(*this,
-                                   [this](engine::IRoomTransport* multiplayer, const std::string& room,
-                                          const std::string& user) { JoinedRoom(multiplayer, room, user); });
+    if (IRoomSession* room = session::Find(world()))
+        room->JoinRoomEvent().Subscribe(
+            *this, [this](engine::IRoomTransport* multiplayer, const std::string& room,
+                          const std::string& user) { JoinedRoom(multiplayer, room, user); });
 }
 
 void ItemsController::PlaceItem(int k) {

@@ -25,7 +25,6 @@ class IRoomTransport;
 
 namespace game {
 
-class NextbotsRoomMenu;
 class PlayerSounds;
 
 class ItemsController : public engine::SyncComponent {

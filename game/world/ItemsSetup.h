@@ -9,7 +9,7 @@
 // Needs from earlier steps: "Player" (its transform, Player and PlayerSounds), "Settings"
 // (SetUpWorldSettings: the controllers and the counter panel are linked to it) and the
 // in-game canvas; the nextbots controller and the timer are reached when a win comes.
-#include "game/scenes/MapSceneContext.h"
+#include "game/common/MapSceneContext.h"
 
 namespace game {
 

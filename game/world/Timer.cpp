@@ -5,7 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
-#include "game/multiplayer/NextbotsRoomMenu.h"
+#include "game/common/RoomSession.h"
 
 namespace game {
 
@@ -34,6 +34,7 @@ Timer* Timer::instance() {
 
 void Timer::Start() {
     world().SetSingleton(this);
+    world().SetSingleton<IGameClock>(this);
 }
 
 void Timer::FixedUpdate() {
@@ -72,9 +73,8 @@ void Timer::ResetTimer(bool remote) {
     timeMin = 0;
     timeHour = 0;
     if (!remote) return;
-    NextbotsRoomMenu* room = NextbotsRoomMenu::instance(world());
     // Every member resets, the sender included; the copies do not pass it on again.
-    if (room && room->isMultiplayer) Broadcast("ResetTimerSync", false);
+    if (session::Of(world()).IsMultiplayer()) Broadcast("ResetTimerSync", false);
 }
 
 void Timer::ResetTimerSync(bool remote) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/net/SyncComponent.h"
+#include "game/common/IGameClock.h"
 
 namespace engine {
 class Text;
@@ -16,7 +17,7 @@ class Text;
 
 namespace game {
 
-class Timer : public engine::SyncComponent {
+class Timer : public engine::SyncComponent, public IGameClock {
 public:
     NB_TYPENAME(Timer)
 
@@ -37,7 +38,9 @@ public:
 
     // Zeroes the counters (the text follows at the next counting step). With `remote` set in
     // a room every member resets too.
-    void ResetTimer(bool remote);
+    void ResetTimer(bool remote) override;
+    // Sets `isWork`.
+    void SetRunning(bool running) override { isWork = running; }
     void ResetTimerSync(bool remote);  // remote
 
     // Advances the clock by `seconds` and rebuilds the text.

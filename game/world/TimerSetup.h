@@ -1,7 +1,7 @@
 #pragma once
 // Adds the map's running clock: the object "Timer" with its Timer, showing the time in a
 // text at the top of the in-game canvas (ctx.canvas; without a canvas the clock runs unseen).
-#include "game/scenes/MapSceneContext.h"
+#include "game/common/MapSceneContext.h"
 
 namespace game {
 

@@ -6,11 +6,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Quality.h"
 #include "engine/render/RenderSettings.h"
-#include "game/multiplayer/NextbotsRoomMenu.h"
+#include "game/common/PrefKeys.h"
+#include "game/common/RoomSession.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerSeams.h"
 #include "game/world/ItemsController.h"
-#include "game/world/RoomOwnerSeam.h"
 
 namespace game {
 
@@ -53,23 +52,20 @@ int WorldSettingsManager::ClampDifficulty(engine::World& world, int value, const
 void WorldSettingsManager::Start() {
     world().time().timeScale = 1.0f;
     // The player's crouch, ladders and the nextbot hand-over read the running mode.
-    engine::World& w = world();
-    PlayerSeams::Of(w).gameMode = [&w] {
-        auto* s = w.Singleton<WorldSettingsManager>("Settings");
-        return s ? s->gameMode : 0;
-    };
+    world().SetSingleton<IGameRules>(this);
     if (onlyStart) return;
-    SetGameMode(world().prefs().GetIntInRange("GameMode", kModeCoins, kModeEscape, kModeCoins));
-    difficultyLevel = ClampDifficulty(world(), world().prefs().GetInt("difficultyLevel"), "the preferences");
+    SetGameMode(world().prefs().GetIntInRange(prefs::kGameMode, kModeCoins, kModeEscape, kModeCoins));
+    difficultyLevel =
+        ClampDifficulty(world(), world().prefs().GetInt(prefs::kDifficultyLevel), "the preferences");
     ApplyBunnyhop(difficultyLevel);
     ApplyFog(difficultyLevel);
     FollowRoomJoins();
 }
 
 void WorldSettingsManager::FollowRoomJoins() {
-    NextbotsRoomMenu* menu = NextbotsRoomMenu::instance(world());
-    if (!menu) return;
-    menu->onJoinRoom.Subscribe(
+    IRoomSession* room = session::Find(world());
+    if (!room) return;
+    room->JoinRoomEvent().Subscribe(
         *this, [this](engine::IRoomTransport* multiplayer, const std::string& room, const std::string& user) {
             JoinedRoom(multiplayer, room, user);
         });
@@ -78,7 +74,7 @@ void WorldSettingsManager::FollowRoomJoins() {
 // ---- Game mode ----
 
 int WorldSettingsManager::GameMode() const {
-    return world().prefs().GetInt("GameMode");
+    return world().prefs().GetInt(prefs::kGameMode);
 }
 
 void WorldSettingsManager::SetGameMode(int value) {
@@ -142,18 +138,16 @@ void WorldSettingsManager::JoinedRoom(engine::IRoomTransport*, const std::string
 }
 
 void WorldSettingsManager::AskSettings(std::string UName) {
-    NextbotsRoomMenu* menu = NextbotsRoomMenu::instance(world());
-    if (!menu || !menu->isOwner) return;
+    if (!session::Of(world()).IsOwner()) return;
     // The mode the room is playing: an owner by hand-over keeps the room on one mode.
     Broadcast("ThrowSettings", UName, gameMode, difficultyLevel);
 }
 
 void WorldSettingsManager::ThrowSettings(std::string UName, int _gameMode, int _difficultyLevel) {
-    NextbotsRoomMenu* menu = NextbotsRoomMenu::instance(world());
-    const std::string myName = menu ? menu->myUserName : std::string{};
-    if (myName != UName) return;
+    const IRoomSession& room = session::Of(world());
+    if (room.MyUserName() != UName) return;
     const std::string& sender = remoteSender();
-    if (!sender.empty() && sender != RoomOwnerSeam::OwnerName(world())) {
+    if (!sender.empty() && sender != room.OwnerName()) {
         world().log().Warning("ThrowSettings from " + sender + ", who does not own the room, is ignored");
         return;
     }
@@ -164,7 +158,7 @@ void WorldSettingsManager::ThrowSettings(std::string UName, int _gameMode, int _
                               " is out of range and ignored");
         return;
     }
-    world().prefs().SetInt("difficultyLevel", _difficultyLevel);
+    world().prefs().SetInt(prefs::kDifficultyLevel, _difficultyLevel);
     difficultyLevel = _difficultyLevel;
     ApplyBunnyhop(_difficultyLevel);
     ApplyFog(_difficultyLevel);

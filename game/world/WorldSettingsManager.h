@@ -10,13 +10,13 @@
 #include "engine/core/Ref.h"
 #include "engine/net/SyncComponent.h"
 #include "engine/render/Material.h"
+#include "game/common/IGameRules.h"
 
 namespace game {
 
 class ItemsController;
-class NextbotsRoomMenu;
 
-class WorldSettingsManager : public engine::SyncComponent {
+class WorldSettingsManager : public engine::SyncComponent, public IGameRules {
 public:
     NB_TYPENAME(WorldSettingsManager)
 
@@ -49,6 +49,8 @@ public:
     // Reading returns the stored "GameMode" preference (the menu choice), not `gameMode`;
     // writing sets `gameMode` and applies the mode to the scene.
     int GameMode() const;
+    // The mode the scene runs (`gameMode`), for the player and the nextbots.
+    int RunningGameMode() const override { return gameMode; }
     void SetGameMode(int value);
 
     // ---- Interface settings: reads return the stored preference ----

@@ -6,7 +6,7 @@
 //
 // Runs after the player's step (the settings reach the Player by name when they start) and
 // before SetUpItems, which links its controllers and counter text to the settings.
-#include "game/scenes/MapSceneContext.h"
+#include "game/common/MapSceneContext.h"
 
 namespace game {
 

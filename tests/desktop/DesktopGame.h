@@ -22,9 +22,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/common/Content.h"
 #include "game/nextbots/NextbotsSetup.h"
 #include "game/player/Player.h"
-#include "game/scenes/Content.h"
 #include "game/scenes/Scenes.h"
 
 namespace desktop_test {

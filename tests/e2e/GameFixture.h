@@ -13,9 +13,9 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
+#include "game/common/Content.h"
 #include "game/nextbots/NextbotsSetup.h"
 #include "game/player/Player.h"
-#include "game/scenes/Content.h"
 #include "game/scenes/Scenes.h"
 
 namespace e2e {

@@ -49,6 +49,7 @@ std::vector<Message> Samples() {
         Spawned{0x80000002u, 1, 3, "Avatar", {0, 1, 0}, q},
         Despawned{0x80000002u},
         VoiceFrom{1, 18, Bytes(3, 1)},
+        FieldAck{9, "syncRot"},
     };
 }
 

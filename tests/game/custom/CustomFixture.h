@@ -25,7 +25,7 @@
 #include "game/custom/NextbotFileLoader.h"
 #include "game/custom/NextbotPanel.h"
 #include "game/nextbots/NextbotsManager.h"
-#include "game/scenes/Content.h"
+#include "game/common/Content.h"
 #include "tests/support/TestWorld.h"
 
 namespace nbtest {

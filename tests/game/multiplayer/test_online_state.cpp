@@ -4,9 +4,9 @@
 #include "engine/core/World.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiBuild.h"
+#include "game/common/MapSceneContext.h"
 #include "game/multiplayer/NetworkSetup.h"
 #include "game/multiplayer/NextbotsRoomMenu.h"
-#include "game/scenes/MapSceneContext.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include "engine/map/MapLoader.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
+#include "game/common/Content.h"
+#include "game/common/MapSceneContext.h"
 #include "game/nextbots/Nextbot.h"
 #include "game/nextbots/NextbotsController.h"
 #include "game/nextbots/NextbotsManager.h"
 #include "game/nextbots/NextbotsSetup.h"
 #include "game/nextbots/ScreenNoise.h"
 #include "game/player/Player.h"
-#include "game/scenes/Content.h"
-#include "game/scenes/MapSceneContext.h"
 
 namespace {
 

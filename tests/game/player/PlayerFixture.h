@@ -17,6 +17,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
+#include "game/common/Content.h"
+#include "game/common/IGameRules.h"
 #include "game/player/JoystickController.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerCamera.h"
@@ -24,7 +26,6 @@
 #include "game/player/PlayerHeadBob.h"
 #include "game/player/PlayerSetup.h"
 #include "game/player/PlayerSounds.h"
-#include "game/scenes/Content.h"
 #include "tests/support/TestWorld.h"
 
 namespace player_test {
@@ -35,6 +36,15 @@ inline constexpr engine::Vector3 kUnderCeiling{-10, 0, 0};  // ceiling underside
 inline constexpr engine::Vector3 kAtLadder{10, 0, 4.7f};    // facing the ladder (+z)
 inline constexpr engine::Vector3 kOnWood{70, 0, 0};
 inline constexpr engine::Vector3 kOnUntagged{70, 0, 20};
+
+// A fixed running game mode, in place of the world settings.
+class FixedGameRules : public engine::Component, public game::IGameRules {
+public:
+    NB_TYPENAME(FixedGameRules)
+    explicit FixedGameRules(int mode) : mode(mode) {}
+    int RunningGameMode() const override { return mode; }
+    int mode;
+};
 
 struct PlayerScene : nbtest::QuietWorld {
     engine::GameObject* body = nullptr;
@@ -47,6 +57,12 @@ struct PlayerScene : nbtest::QuietWorld {
     game::JoystickController* joystick = nullptr;
     game::PlayerCamera* look = nullptr;
     engine::BoxCollider* ladder = nullptr;
+
+    // Runs the scene in game mode `mode` as the world settings would.
+    void SetGameMode(int mode) {
+        world.SetSingleton<game::IGameRules>(
+            world.CreateGameObject("Rules")->AddComponent<FixedGameRules>(mode));
+    }
 
     explicit PlayerScene(bool withControls = false, engine::Vector3 at = kStart) {
         game::SetContentRoot(world, NB_CONTENT_DIR);

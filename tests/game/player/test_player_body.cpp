@@ -6,8 +6,9 @@
 
 #include "engine/render/Texture.h"
 #include "engine/ui/UiTester.h"
+#include "game/common/RoomSession.h"
+#include "game/multiplayer/NextbotsRoomMenu.h"
 #include "game/nextbots/Nextbot.h"
-#include "game/player/PlayerSeams.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace player_test {
@@ -204,7 +205,7 @@ TEST(PlayerBody, CrouchIsRefusedForZeroForceAndForANextbotOutsideSurvival) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlayerScene s;
-        game::PlayerSeams::Of(s.world).gameMode = [m = c.gameMode] { return m; };
+        s.SetGameMode(c.gameMode);
         if (c.controlling) s.player->controlableNextbot = s.world.CreateGameObject("Controlled nextbot");
         s.player->DownButton(c.force);
         EXPECT_EQ(s.player->isCrouch, c.crouches);
@@ -338,10 +339,24 @@ TEST(PlayerBody, WorksWithoutAnyControlsLinked) {
     EXPECT_TRUE(p->isDeath);
 }
 
+// The local avatar of a room, recording its voice switch.
+class VoiceAvatar : public engine::Component, public game::IRoomAvatar {
+public:
+    NB_TYPENAME(VoiceAvatar)
+    std::vector<bool> voice;
+    engine::Transform* AvatarTransform() override { return &transform(); }
+    bool IsControlling() const override { return false; }
+    bool IsAlive() const override { return true; }
+    void SetControlling(bool) override {}
+    void BroadcastControlling() override {}
+    void SetVoice(bool on) override { voice.push_back(on); }
+};
+
 TEST(PlayerBody, MicrophoneHoldKeepsTheVoiceOnForThreeSecondsOfPhysicsTime) {
     PlayerScene s(true);
-    std::vector<bool> voice;
-    game::PlayerSeams::Of(s.world).localVoice = [&voice](bool on) { voice.push_back(on); };
+    auto* avatar = s.world.CreateGameObject("Avatar")->AddComponent<VoiceAvatar>();
+    s.world.CreateGameObject("Network")->AddComponent<game::NextbotsRoomMenu>()->localAvatar = avatar;
+    const std::vector<bool>& voice = avatar->voice;
     auto* mic = s.canvas->AddComponent<engine::Image>();
     s.player->microImage = mic;
     s.player->EnableMicro(true);

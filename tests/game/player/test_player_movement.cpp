@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "game/player/PlayerController.h"
-#include "game/player/PlayerSeams.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace player_test {
@@ -240,7 +239,7 @@ TEST(PlayerMovement, AControlledNextbotClimbsOnlyNextbotLaddersInSurvivalOrWithC
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlayerScene s;
-        game::PlayerSeams::Of(s.world).gameMode = [m = c.gameMode] { return m; };
+        s.SetGameMode(c.gameMode);
         s.player->controlableNextbot = s.world.CreateGameObject("Controlled nextbot");
         s.player->climbAsNB = c.climbAsNB;
         s.ladder->gameObject().SetTag(c.tag);

@@ -7,7 +7,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/Light.h"
 #include "engine/ui/UiTester.h"
-#include "game/scenes/MapSceneContext.h"
+#include "game/common/MapSceneContext.h"
 #include "tests/game/player/PlayerFixture.h"
 #include "tests/support/TestFloor.h"
 

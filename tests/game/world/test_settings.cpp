@@ -9,12 +9,11 @@
 #include "engine/render/Quality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Text.h"
+#include "game/common/IGameRules.h"
 #include "game/multiplayer/NextbotsRoomMenu.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerSeams.h"
 #include "game/world/CoinController.h"
 #include "game/world/KeysController.h"
-#include "game/world/RoomOwnerSeam.h"
 #include "game/world/WorldSettingsManager.h"
 #include "tests/game/world/ItemsFixture.h"
 #include "tests/net/FakeRoom.h"
@@ -77,7 +76,7 @@ TEST(WorldSettings, FirstStartWithEmptyPreferences) {
     EXPECT_TRUE(scene.obstacles->activeSelf());
     EXPECT_FALSE(scene.boxLinks->activeSelf());
     EXPECT_FALSE(scene.escape->activeSelf());
-    EXPECT_EQ(game::PlayerSeams::GameMode(scene.world), 0);
+    EXPECT_EQ(game::RunningGameMode(scene.world), 0);
 }
 
 TEST(WorldSettings, DifficultyGivesBunnyHopAndFogOnlyAtTheHardest) {
@@ -144,7 +143,7 @@ TEST(WorldSettings, SurvivalHidesThePickUpsAndMakesStaminaEndless) {
     EXPECT_FALSE(scene.escape->activeSelf());
     EXPECT_FALSE(scene.obstacles->activeSelf());
     EXPECT_TRUE(scene.boxLinks->activeSelf());
-    EXPECT_EQ(game::PlayerSeams::GameMode(scene.world), 1);
+    EXPECT_EQ(game::RunningGameMode(scene.world), 1);
 }
 
 TEST(WorldSettings, EscapeShowsTheKeysAndEachApplyingReloads) {
@@ -245,7 +244,7 @@ struct RoomPair {
             s.network->isMultiplayer = true;
             s.network->myUserName = names[i];
             s.network->isOwner = i == 0;
-            game::RoomOwnerSeam::Of(s.world).ownerUserName = [] { return std::string("alice"); };
+            s.network->ownerName = "alice";
         }
     }
 };
@@ -311,7 +310,7 @@ TEST(WorldSettingsRoom, ThrowSettingsIsTakenOnlyFromTheOwnerAndOnlyInRange) {
     for (const Case& c : cases) {
         SettingsScene scene;
         scene.network->myUserName = "bob";
-        game::RoomOwnerSeam::Of(scene.world).ownerUserName = [] { return std::string("alice"); };
+        scene.network->ownerName = "alice";
         scene.world.prefs().SetInt("difficultyLevel", 1);
         scene.world.RunFrames(1);
         const std::string what =
@@ -337,7 +336,7 @@ TEST(WorldSettingsRoom, WithoutAKnownOwnerRemoteSettingsAreRefused) {
 TEST(WorldSettingsRoom, AnAnswerForAnotherUserChangesNothing) {
     SettingsScene scene;
     scene.network->myUserName = "bob";
-    game::RoomOwnerSeam::Of(scene.world).ownerUserName = [] { return std::string("alice"); };
+    scene.network->ownerName = "alice";
     scene.world.RunFrames(1);
     scene.settings->DeliverRemote("ThrowSettings", {std::string("carol"), 2, 3}, "alice");
     EXPECT_EQ(scene.settings->gameMode, 0);

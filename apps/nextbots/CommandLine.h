@@ -1,10 +1,11 @@
 #pragma once
-// The game's command line: the contract that tests, benchmarks and players use.
+// The game's command line: the contract that tests, benchmarks and players use. It lives
+// with the game's program: the engine knows nothing of nextbots, modes or difficulties.
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace game {
 
 struct CommandLine {
     bool headless = false;
@@ -32,4 +33,4 @@ struct CommandLineResult {
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 std::string CommandLineHelp(const std::string& program);
 
-}  // namespace engine
+}  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // What a map scene's builder hands to each subsystem's set-up step: the loaded map, its
 // marker groups and the scene's shared UI roots. Steps run in a fixed order (see MapScene.cpp),
-// so a later step finds the objects an earlier one made by name.
+// so a later step finds the objects an earlier one made by name. Only game/scenes/ builds one.
 #include <map>
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "engine/app/CommandLine.h"
+#include "apps/nextbots/CommandLine.h"
 
 #include <cerrno>
 #include <cstdlib>
 
-namespace engine {
+namespace game {
 namespace {
 
 bool ToLong(const std::string& s, long long lo, long long hi, long long& out) {
@@ -116,4 +116,4 @@ std::string CommandLineHelp(const std::string& program) {
            "Exit codes: 0 done, 1 a script expectation failed, 2 bad options or script.\n";
 }
 
-}  // namespace engine
+}  // namespace game

@@ -1,0 +1,15 @@
+#pragma once
+// The running clock of a map scene as the player and the nextbots drive it (the world rules'
+// Timer implements it): the player stops it at death, resets and restarts it at respawn.
+namespace game {
+
+class IGameClock {
+public:
+    virtual ~IGameClock() = default;
+    // Whether the clock counts (it stops at death).
+    virtual void SetRunning(bool running) = 0;
+    // Zeroes the clock; with `remote` set in a room every member resets too.
+    virtual void ResetTimer(bool remote) = 0;
+};
+
+}  // namespace game
