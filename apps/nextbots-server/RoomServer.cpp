@@ -331,9 +331,9 @@ bool RoomServer::IsMember(const Room& room, const std::string& name) const {
                        [&](const Connection* m) { return m->userName == name; });
 }
 
-void RoomServer::DropFields(Room& room, std::uint32_t netId) {
-    for (auto it = room.fields.lower_bound({netId, std::string()});
-         it != room.fields.end() && it->first.netId == netId;) {
+void RoomServer::DropFields(Room& room, std::uint32_t objectId) {
+    for (auto it = room.fields.lower_bound({objectId, std::string()});
+         it != room.fields.end() && SpawnedObjectOf(it->first.netId) == objectId;) {
         room.fieldBytes -= FieldBytes(it->first.field, it->second.value);
         it = room.fields.erase(it);
     }
@@ -410,7 +410,8 @@ void RoomServer::Exit(Connection& c) {
 
 void RoomServer::OnRemote(Connection& c, const Remote& m) {
     if (!c.room) return Refuse(c, KindOf(m), RoomCode::NotInRoom);
-    if (m.netId == 0 || (m.netId >= kFirstSpawnedNetId && !c.room->objects.contains(m.netId)))
+    if (m.netId == 0 ||
+        (m.netId >= kFirstSpawnedNetId && !c.room->objects.contains(SpawnedObjectOf(m.netId))))
         return Refuse(c, KindOf(m), RoomCode::NotAllowed);
     SendToRoom(*c.room, RemoteFrom{c.userId, m.netId, m.method, m.args}, &c);
 }
@@ -420,7 +421,7 @@ void RoomServer::OnSetField(Connection& c, const SetField& m) {
     Room& room = *c.room;
     if (m.netId == 0) return Refuse(c, KindOf(m), RoomCode::NotAllowed);
     if (m.netId >= kFirstSpawnedNetId) {
-        auto o = room.objects.find(m.netId);
+        auto o = room.objects.find(SpawnedObjectOf(m.netId));
         if (o == room.objects.end() || o->second.ownerId != c.userId)
             return Refuse(c, KindOf(m), RoomCode::NotAllowed);
     }
@@ -451,8 +452,9 @@ void RoomServer::OnSetOwnerRecord(Connection& c, const SetOwnerRecord& m) {
     Room& room = *c.room;
     bool allowed =
         room.ownerRecord.empty() || room.ownerRecord == c.userName || !IsMember(room, room.ownerRecord);
-    // The record names a member or nobody.
-    bool valid = m.owner.empty() || IsMember(room, m.owner);
+    // The record names a member. Nobody empties it: a room with members always has an owner
+    // (a client clears its own copy when it leaves, and only there).
+    bool valid = IsMember(room, m.owner);
     if (!allowed || !valid) {
         Refuse(c, KindOf(m), RoomCode::NotAllowed);
         Send(c, OwnerRecordIs{room.ownerRecord});  // puts the writer's copy right again
@@ -469,7 +471,8 @@ void RoomServer::OnSpawn(Connection& c, const Spawn& m) {
     Room& room = *c.room;
     if (c.objects >= options.maxObjectsPerUser || room.nextNetId == 0)
         return Refuse(c, KindOf(m), RoomCode::NotAllowed);
-    std::uint32_t netId = room.nextNetId++;  // wraps to 0 after the last id: no more spawns
+    std::uint32_t netId = room.nextNetId;
+    room.nextNetId += kSpawnedIdStride;  // wraps to 0 after the last block: no more spawns
     room.objects[netId] = Object{c.userId, m.requestId, m.templateName, m.position, m.rotation};
     ++c.objects;
     SendToRoom(room, Spawned{netId, c.userId, m.requestId, m.templateName, m.position, m.rotation}, nullptr);
@@ -492,7 +495,7 @@ void RoomServer::OnPose(Connection& c, const Pose& m, const ENetPacket& packet) 
     if (!c.room) return;
     Room& room = *c.room;
     if (m.netId >= kFirstSpawnedNetId) {
-        auto o = room.objects.find(m.netId);
+        auto o = room.objects.find(m.netId);  // the object itself moves, not a component id
         if (o == room.objects.end() || o->second.ownerId != c.userId) return;
         o->second.position = m.position;
         o->second.rotation = m.rotation;

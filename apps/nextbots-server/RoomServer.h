@@ -143,8 +143,8 @@ private:
     // Takes `c` out of its room: its objects go, the owner record passes on, the others hear.
     void Exit(Connection& c);
     bool IsMember(const Room& room, const std::string& name) const;
-    // Forgets every field of object `netId`.
-    void DropFields(Room& room, std::uint32_t netId);
+    // Forgets every field of the spawned object `objectId` and its components.
+    void DropFields(Room& room, std::uint32_t objectId);
     // Closes connections that never greeted the server in time.
     void DropSilent(double now);
     Connection* MemberById(const Room& room, std::uint16_t id) const;

@@ -15,7 +15,10 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiBuild.h"
 #include "game/common/Content.h"
+#include "game/custom/MenuNextbotPanel.h"
 #include "game/scenes/Scenes.h"
 
 namespace game {
@@ -24,15 +27,6 @@ namespace {
 std::string ContentRoot() {
     if (const char* env = std::getenv("NB_CONTENT_DIR"); env && *env) return env;
     return NB_CONTENT_DIR;
-}
-
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
 }
 
 }  // namespace
@@ -47,14 +41,13 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
     // The script is checked before anything starts, so a bad one costs nothing.
     std::vector<engine::ScriptCommand> script;
     if (!o.scriptPath.empty()) {
-        std::string source;
-        if (!ReadFile(o.scriptPath, source)) {
-            std::cerr << "nextbots: cannot read script " << o.scriptPath << "\n";
-            return 2;
-        }
-        engine::ScriptParseResult parsed = engine::ParseScript(source);
+        engine::ScriptParseResult parsed = engine::LoadScriptFile(o.scriptPath);
         if (!parsed.ok()) {
-            std::cerr << "nextbots: script " << o.scriptPath << " " << parsed.error << "\n";
+            // A file that cannot be read says so with its name; a bad line names the script.
+            if (parsed.error.rfind("line ", 0) == 0)
+                std::cerr << "nextbots: script " << o.scriptPath << " " << parsed.error << "\n";
+            else
+                std::cerr << "nextbots: script " << parsed.error << "\n";
             return 2;
         }
         script = std::move(parsed.commands);
@@ -62,14 +55,16 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
 
     // A preferences path that is not a file we may replace stops the game before it starts,
     // so nothing at that path is ever written over.
+    engine::WorldOptions wo;
+    wo.appFolder = "nextbots";
     std::string prefsError;
-    const std::string prefsPath = o.prefsPath.empty() ? engine::Prefs::DefaultPath() : o.prefsPath;
+    const std::string prefsPath =
+        o.prefsPath.empty() ? engine::Prefs::DefaultPath(wo.appFolder) : o.prefsPath;
     if (!engine::Prefs::CheckPath(prefsPath, o.prefsPath.empty(), prefsError)) {
         std::cerr << "nextbots: " << prefsError << "\n";
         return 2;
     }
 
-    engine::WorldOptions wo;
     wo.seed = o.seedGiven
                   ? o.seed
                   : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -86,6 +81,7 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
 
     engine::Display& display = world.Service<engine::Display>();
     engine::DisplayOptions dopts;
+    dopts.title = "Nextbots";
     dopts.width = o.width;
     dopts.height = o.height;
     dopts.fullscreen = o.fullscreen;
@@ -96,6 +92,11 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
     InstallUi(world);
 
     RegisterScenes(world);
+    // Until the main menu holds them, the nextbot screens have a scene of their own.
+    world.scenes().RegisterScene("Nextbots Menu", [](engine::World& w) {
+        engine::Canvas* canvas = engine::ui::CreateCanvas(w, "Canvas", 0, {1280.0f, 720.0f});
+        BuildMenuNextbotPanel(w, canvas->gameObject());
+    });
     std::string first = o.scene.empty() ? FirstSceneName() : o.scene;
     if (!world.scenes().HasScene(first)) {
         std::cerr << "nextbots: no scene named '" << first << "'\n";

@@ -14,6 +14,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
+#include "game/common/MarkerGroups.h"
 
 namespace {
 
@@ -76,8 +77,8 @@ struct Chase {
     bool Start(int n) {
         world.log().SetEchoToStderr(false);
         if (!MapLoader::Load(world, MapPath(), map) || !map.navBaked) return false;
-        const auto& players = map.Group(MapGroups::RespawnPoints)->positions;
-        const auto& spawns = map.Group(MapGroups::NextbotRespawnPoints)->positions;
+        const auto& players = map.Group(game::MarkerGroups::RespawnPoints)->positions;
+        const auto& spawns = map.Group(game::MarkerGroups::NextbotRespawnPoints)->positions;
         target = world.CreateGameObject("Target");
         target->transform().SetPosition(players[0]);
         for (size_t i = 0; i + 1 < players.size() * 2; ++i) {

@@ -5,15 +5,61 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/core/FileRead.h"
+
 namespace engine {
 namespace {
 
+// The one definition of a blank between words, used by every split below: a word split and
+// a "rest of the line" that disagreed on it once read past the end of a line.
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::size_t SkipBlanks(const std::string& line, std::size_t pos) {
+    while (pos < line.size() && IsBlank(line[pos])) ++pos;
+    return pos;
+}
+
+std::size_t SkipWord(const std::string& line, std::size_t pos) {
+    while (pos < line.size() && !IsBlank(line[pos])) ++pos;
+    return pos;
+}
+
 std::vector<std::string> SplitWords(const std::string& line) {
     std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w) words.push_back(w);
+    for (std::size_t pos = SkipBlanks(line, 0); pos < line.size(); pos = SkipBlanks(line, pos)) {
+        const std::size_t end = SkipWord(line, pos);
+        words.push_back(line.substr(pos, end - pos));
+        pos = end;
+    }
     return words;
+}
+
+// Trailing blanks cut off.
+std::string TrimEnd(std::string s) {
+    while (!s.empty() && IsBlank(s.back())) s.pop_back();
+    return s;
+}
+
+// Words from a script shown in a message: printable ASCII as it is, other bytes as \xNN,
+// so a control byte or broken UTF-8 cannot garble the terminal or the log.
+std::string Shown(const std::string& s) {
+    static constexpr std::size_t kMost = 80;
+    std::string out;
+    for (std::size_t i = 0; i < s.size() && i < kMost; ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    if (s.size() > kMost) out += "...";
+    return out;
 }
 
 bool ParseInt(const std::string& s, int& out, int minimum) {
@@ -42,17 +88,9 @@ bool ParseCoord(const std::string& s, float& out) {
 
 // The rest of the line after the first `skip` words, with its inner spacing kept.
 std::string RestAfterWords(const std::string& line, int skip) {
-    std::size_t pos = 0;
-    for (int i = 0; i < skip; ++i) {
-        pos = line.find_first_not_of(" \t", pos);
-        if (pos == std::string::npos) return {};
-        pos = line.find_first_of(" \t", pos);
-        if (pos == std::string::npos) return {};
-    }
-    pos = line.find_first_not_of(" \t", pos);
-    if (pos == std::string::npos) return {};
-    std::size_t end = line.find_last_not_of(" \t\r");
-    return line.substr(pos, end - pos + 1);
+    std::size_t pos = SkipBlanks(line, 0);
+    for (int i = 0; i < skip; ++i) pos = SkipBlanks(line, SkipWord(line, pos));
+    return TrimEnd(line.substr(pos));
 }
 
 // A path written in double quotes loses them.
@@ -62,6 +100,16 @@ std::string Unquote(const std::string& s) {
 }
 
 }  // namespace
+
+ScriptParseResult LoadScriptFile(const std::string& path) {
+    ScriptParseResult result;
+    std::string source, error;
+    if (!ReadTextFileBounded(path, kMaxScriptBytes, source, error)) {
+        result.error = error;
+        return result;
+    }
+    return ParseScript(source);
+}
 
 ScriptParseResult ParseScript(const std::string& source) {
     ScriptParseResult result;
@@ -86,8 +134,9 @@ ScriptParseResult ParseScript(const std::string& source) {
             if (n != 2 || !ParseInt(w[1], c.count, 0)) return fail("'" + op + " N' needs one whole number");
             c.kind = op == "frames" ? ScriptCommand::Kind::Frames : ScriptCommand::Kind::Steps;
         } else if (op == "seconds") {
-            if (n != 2 || !ParseFloat(w[1], c.seconds) || c.seconds < 0)
-                return fail("'seconds S' needs one number of seconds");
+            if (n != 2 || !ParseFloat(w[1], c.seconds) || c.seconds < 0 || c.seconds > kMaxScriptSeconds)
+                return fail("'seconds S' needs one number of seconds from 0 to " +
+                            std::to_string(static_cast<long>(kMaxScriptSeconds)));
             c.kind = ScriptCommand::Kind::Seconds;
         } else if (op == "drag" || op == "press") {
             bool drag = op == "drag";
@@ -125,11 +174,10 @@ ScriptParseResult ParseScript(const std::string& source) {
                 std::size_t close = rest.find('"', 1);
                 if (close == std::string::npos) return fail("the quoted path has no closing '\"'");
                 c.path = rest.substr(1, close - 1);
-                std::size_t from = rest.find_first_not_of(" \t", close + 1);
-                c.text = from == std::string::npos ? std::string() : rest.substr(from);
+                c.text = rest.substr(SkipBlanks(rest, close + 1));
             } else {
-                c.path = w[1];
-                c.text = RestAfterWords(line, 2);
+                c.path = rest.substr(0, SkipWord(rest, 0));
+                c.text = RestAfterWords(rest, 1);
             }
             if (c.path.empty()) return fail("'text PATH STRING' needs an object path");
             c.kind = ScriptCommand::Kind::Text;
@@ -145,7 +193,7 @@ ScriptParseResult ParseScript(const std::string& source) {
             if (n != 1) return fail("'" + op + "' takes no arguments");
             c.kind = op == "tree" ? ScriptCommand::Kind::Tree : ScriptCommand::Kind::Quit;
         } else {
-            return fail("unknown command '" + op + "'");
+            return fail("unknown command '" + Shown(op) + "'");
         }
         result.commands.push_back(std::move(c));
     }

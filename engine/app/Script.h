@@ -14,6 +14,7 @@
 // Touch coordinates run from 0 to 1 across the screen, x to the right and y upwards from the
 // bottom-left corner. A gesture ending with '&' runs on while the next commands start, so two
 // fingers can move at once.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,14 @@ struct ScriptParseResult {
     bool ok() const { return error.empty(); }
 };
 
+// Words are split at spaces, tabs, vertical tabs, form feeds and carriage returns alike.
 ScriptParseResult ParseScript(const std::string& source);
+
+// A script file is read only when it is a regular file of at most kMaxScriptBytes; otherwise
+// the result's error names the file and says why (a folder, a device, too large).
+inline constexpr std::size_t kMaxScriptBytes = 1u << 20;
+// The longest `seconds` wait a script may ask for.
+inline constexpr float kMaxScriptSeconds = 100000.0f;
+ScriptParseResult LoadScriptFile(const std::string& path);
 
 }  // namespace engine

@@ -85,7 +85,7 @@ private:
 };
 
 // Method table for calls by name: inside a class body write
-//   NB_METHODS(Player, Component, {"Respawn", &Player::Respawn}, {"Kill", &Player::Kill})
+//   NB_METHODS(Door, Component, {"Open", &Door::Open}, {"Close", &Door::Close})
 // (the second argument is the direct base, whose names are looked up after this class's).
 template <class T>
 struct MethodEntry {

@@ -1,6 +1,6 @@
 #pragma once
-// Reading the game's data records (nextbot descriptors, the tier table, default preferences,
-// texts) from JSON. Nothing here throws: a missing file or a parse error is an Error line in
+// Reading the game's data records (descriptors, tables, default preferences, texts) from
+// JSON. Nothing here throws: a missing file or a parse error is an Error line in
 // the log naming the file (and the line of the fault); a value of the wrong type is a
 // Warning line naming the key, and the caller's default is used. A missing key quietly gives
 // the default, since records leave out what they do not change.

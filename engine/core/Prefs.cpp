@@ -471,6 +471,14 @@ bool Prefs::Save() {
     return true;
 }
 
+std::string Prefs::Encode(const std::map<std::string, Value>& v) {
+    return Serialize(v);
+}
+
+bool Prefs::Decode(std::string_view bytes, std::map<std::string, Value>& out, std::string& why) {
+    return Parse(bytes, out, why);
+}
+
 bool Prefs::CheckPath(const std::string& path, bool makeFolder, std::string& error) {
     if (path.empty()) return error = "no preferences file name given", false;
     if (makeFolder) {
@@ -485,17 +493,17 @@ bool Prefs::CheckPath(const std::string& path, bool makeFolder, std::string& err
     return true;
 }
 
-std::string Prefs::DefaultPath() {
+std::string Prefs::DefaultPath(const std::string& appFolder) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     // The XDG rules ignore a relative value.
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/nextbots/prefs";
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + appFolder + "/prefs";
     const char* home = std::getenv("HOME");
     std::string homeDir = home && home[0] ? home : "";
     if (homeDir.empty()) {
         if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) homeDir = pw->pw_dir;
     }
     if (homeDir.empty()) homeDir = ".";
-    return homeDir + "/.local/share/nextbots/prefs";
+    return homeDir + "/.local/share/" + appFolder + "/prefs";
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace engine {
@@ -58,12 +59,18 @@ public:
     // True when the store changed since it was loaded or last saved.
     bool IsDirty() const { return dirty; }
     const std::map<std::string, Value>& entries() const { return values; }
-    // The default file: $XDG_DATA_HOME/nextbots/prefs (or ~/.local/share/nextbots/prefs).
-    static std::string DefaultPath();
+    // The user's file of a program: $XDG_DATA_HOME/<appFolder>/prefs (or
+    // ~/.local/share/<appFolder>/prefs); the folder is the World's WorldOptions::appFolder.
+    static std::string DefaultPath(const std::string& appFolder);
     // Checks before a game starts that `path` can hold preferences: a non-empty name whose
     // folder exists (made first when `makeFolder`, for the user's default file) and that is
     // missing, a regular file or a symlink to one. False with `error` otherwise.
     static bool CheckPath(const std::string& path, bool makeFolder, std::string& error);
+
+    // The file's bytes for `values`, and back (false with `why` for a damaged file): the
+    // format on its own, for the fuzz tests.
+    static std::string Encode(const std::map<std::string, Value>& values);
+    static bool Decode(std::string_view bytes, std::map<std::string, Value>& out, std::string& why);
 
     // Test hook: the next Save() stops at the given point as if the process were killed
     // there (the temporary file written; then also the backup refreshed), and returns false.

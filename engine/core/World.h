@@ -3,9 +3,9 @@
 // generator and services. Nothing in the engine or the game is a mutable global, so several
 // Worlds can run side by side in one process (a room test runs three clients this way).
 //
-// Game-wide lookups that read like statics (`Player::instance()`, `NextbotsManager::nbsInGame`)
-// resolve through World::Current(): the World whose frame, scene builder or test scope is
-// running on this thread (see WorldScope). That keeps each World's state its own.
+// Game-wide lookups that read like statics (a scene singleton's `instance()`, a class's shared
+// list) resolve through World::Current(): the World whose frame, scene builder or test scope
+// is running on this thread (see WorldScope). That keeps each World's state its own.
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -32,6 +32,9 @@ class Scheduler;
 struct WorldOptions {
     std::uint32_t seed = 1;
     std::string prefsPath;  // empty: preferences in memory only
+    // The program's folder under the user's data home: where its default preferences file
+    // lives (Prefs::DefaultPath). Empty for Worlds that keep no user files (tests, servers).
+    std::string appFolder;
     bool headless = true;
     bool echoLogToStderr = true;
 };

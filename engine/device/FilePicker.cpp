@@ -70,10 +70,11 @@ FilePicker::~FilePicker() {
 }
 
 void FilePicker::PickFile(const std::vector<std::string>& mimeTypes, Callback callback) {
-    waiting.push_back(std::move(callback));
-    if (open) return;  // the open pick answers this request too
-    open = true;
-    if (!impl->Start(mimeTypes)) Answer(std::nullopt);
+    if (!requests.empty() && requests.back().mimeTypes == mimeTypes)
+        requests.back().callbacks.push_back(std::move(callback));
+    else
+        requests.push_back(Request{mimeTypes, {std::move(callback)}});
+    StartNext();
 }
 
 void FilePicker::SetBackend(std::unique_ptr<FilePickerBackend> backend) {
@@ -82,20 +83,33 @@ void FilePicker::SetBackend(std::unique_ptr<FilePickerBackend> backend) {
         Answer(std::nullopt);
     }
     impl = std::move(backend);
+    StartNext();
+}
+
+void FilePicker::StartNext() {
+    // A pick that cannot open at all counts as cancelled; the next one is tried.
+    while (!open && !requests.empty()) {
+        open = true;
+        if (!impl->Start(requests.front().mimeTypes)) Answer(std::nullopt);
+    }
 }
 
 void FilePicker::Poll() {
     if (!open) return;
     std::optional<std::string> path;
-    if (impl->Poll(path)) Answer(path);
+    if (impl->Poll(path)) {
+        Answer(path);
+        StartNext();
+    }
 }
 
 void FilePicker::Answer(const std::optional<std::string>& path) {
     open = false;
-    // A callback may ask for the next pick at once: it joins a fresh list.
-    std::vector<Callback> due = std::move(waiting);
-    waiting.clear();
-    for (Callback& c : due)
+    if (requests.empty()) return;
+    // A callback may ask for the next pick at once: it queues behind the rest.
+    Request done = std::move(requests.front());
+    requests.pop_front();
+    for (Callback& c : done.callbacks)
         if (c) c(path);
 }
 

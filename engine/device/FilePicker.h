@@ -3,8 +3,10 @@
 // "audio/*", "video/*") and the game receives its path, or none when the player cancelled.
 //
 // The answer is delivered on the main thread at the start of a later frame, once per request.
-// A request made while a pick is still open does not open a second dialog: the open pick
-// answers both requests, in the order they were made.
+// A request for the same types made while a pick is still open does not open a second dialog:
+// the open pick answers both, in the order they were made. A request for other types waits
+// its turn and opens its own dialog once the open one has ended, so a sound pick never gets
+// the answer of a picture pick.
 //
 // Backends: a native dialog process on the desktop (NativeFilePickerBackend), scripted answers
 // in tests and headless runs (ScriptedFilePickerBackend). The World's service chooses:
@@ -83,12 +85,17 @@ public:
     ScriptedFilePickerBackend* scripted() { return dynamic_cast<ScriptedFilePickerBackend*>(impl.get()); }
 
 private:
+    struct Request {
+        std::vector<std::string> mimeTypes;
+        std::vector<Callback> callbacks;
+    };
     void Poll();
+    void StartNext();
     void Answer(const std::optional<std::string>& path);
 
     World& world;
     std::unique_ptr<FilePickerBackend> impl;
-    std::vector<Callback> waiting;
+    std::deque<Request> requests;  // the front one is open while `open`
     bool open = false;
     Connection beforeUpdate;
 };

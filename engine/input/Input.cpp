@@ -1,11 +1,20 @@
 #include "engine/input/Input.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "engine/core/World.h"
 #include "engine/render/Display.h"
 
 namespace engine {
+
+// Key values are the USB HID usage codes, as SDL's scancodes are: an SDL key maps by value.
+static_assert(static_cast<int>(Key::A) == SDL_SCANCODE_A && static_cast<int>(Key::Num0) == SDL_SCANCODE_0 &&
+              static_cast<int>(Key::Space) == SDL_SCANCODE_SPACE &&
+              static_cast<int>(Key::F12) == SDL_SCANCODE_F12 &&
+              static_cast<int>(Key::Up) == SDL_SCANCODE_UP &&
+              static_cast<int>(Key::RightAlt) == SDL_SCANCODE_RALT);
 
 const char* TouchPhaseName(TouchPhase phase) {
     switch (phase) {
@@ -113,7 +122,7 @@ void Input::KeyChange(int key, bool down, bool fromInjection) {
     if (fromInjection) freshKeys.insert(key);
 }
 
-void Input::InjectKey(SDL_Scancode key, bool down) {
+void Input::InjectKey(Key key, bool down) {
     KeyChange(static_cast<int>(key), down, true);
 }
 

@@ -5,16 +5,17 @@
 //
 // Phases follow the frame: a touch reported Began, Moved or Ended in a frame reads that
 // phase for the whole frame; the next frame it reads Stationary (or is gone once Ended or
-// Canceled). The real backend reads SDL events through Display::onSdlEvent; headless only
-// injected touches and keys arrive.
-#include <SDL.h>
-
+// Canceled). The real backend reads SDL events through Display::onSdlEvent (SDL stays inside
+// Input.cpp); headless only injected touches and keys arrive.
 #include <memory>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/input/Key.h"
+
+union SDL_Event;
 
 namespace engine {
 
@@ -57,11 +58,11 @@ public:
     // Stationary, Ended or Canceled for a finger that is not down are ignored.
     void InjectTouch(int fingerId, TouchPhase phase, Vector2 pixels);
 
-    // Keyboard (scancodes, layout independent).
-    bool GetKey(SDL_Scancode key) const { return held.count(key) != 0; }
-    bool GetKeyDown(SDL_Scancode key) const { return pressed.count(key) != 0; }
-    bool GetKeyUp(SDL_Scancode key) const { return released.count(key) != 0; }
-    void InjectKey(SDL_Scancode key, bool down);
+    // Keyboard, by key position (layout independent).
+    bool GetKey(Key key) const { return held.count(static_cast<int>(key)) != 0; }
+    bool GetKeyDown(Key key) const { return pressed.count(static_cast<int>(key)) != 0; }
+    bool GetKeyUp(Key key) const { return released.count(static_cast<int>(key)) != 0; }
+    void InjectKey(Key key, bool down);
 
     // Mouse, in the same bottom-left pixel space.
     Vector2 mousePosition() const { return mousePos; }

@@ -5,6 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <string_view>
+
+#include "engine/core/FileRead.h"
+#include "engine/nav/NavBake.h"
 
 #include "engine/map/GltfAxes.h"
 #include "engine/map/MapDocument.h"
@@ -77,6 +82,66 @@ bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int
 
 bool Finite(double v) {
     return std::isfinite(v);
+}
+
+// The JSON text handed to the glTF parser is checked first: the parser recurses once per
+// nesting level, so a file nested thousands deep would overflow the stack inside it.
+constexpr std::size_t kMaxJsonBytes = 64u << 20;
+constexpr int kMaxJsonDepth = 128;
+
+bool CheckJsonText(std::string_view json, std::string& error) {
+    if (json.size() > kMaxJsonBytes)
+        return error = "its JSON is larger than " + std::to_string(kMaxJsonBytes >> 20) + " MB", false;
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : json) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > kMaxJsonDepth)
+                return error = "its JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels",
+                       false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// The JSON chunk of a binary glTF (.glb), or the whole text of a .gltf.
+bool JsonOf(const std::vector<unsigned char>& bytes, bool binary, std::string_view& json,
+            std::string& error) {
+    if (!binary) {
+        json = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return true;
+    }
+    auto u32 = [&](std::size_t at) {
+        return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 |
+               std::uint32_t(bytes[at + 2]) << 16 | std::uint32_t(bytes[at + 3]) << 24;
+    };
+    if (bytes.size() < 20 || std::memcmp(bytes.data(), "glTF", 4) != 0 || u32(16) != 0x4E4F534Au)
+        return error = "it is not a valid glTF file (no binary header with a JSON chunk)", false;
+    const std::uint32_t length = u32(12);
+    if (length > bytes.size() - 20)
+        return error = "it is not a valid glTF file (the JSON chunk is cut short)", false;
+    json = std::string_view(reinterpret_cast<const char*>(bytes.data()) + 20, length);
+    return true;
+}
+
+// A number from the file as a float, or nothing when it is not finite as a float (1e300 is a
+// finite double but not a float).
+bool ToFloat(double v, float& out) {
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    out = static_cast<float>(v);
+    return true;
 }
 
 std::optional<Color> ParseColor(const tinygltf::Value& v) {
@@ -335,14 +400,17 @@ private:
     }
 
     bool ReadTransform(const tinygltf::Node& n, MapNodeDoc& out, std::string& error) {
-        for (double v : n.translation)
-            if (!Finite(v)) return Fail(error, "node '" + n.name + "' has a position that is not a number");
-        for (double v : n.rotation)
-            if (!Finite(v)) return Fail(error, "node '" + n.name + "' has a rotation that is not a number");
-        for (double v : n.scale)
-            if (!Finite(v)) return Fail(error, "node '" + n.name + "' has a scale that is not a number");
-        for (double v : n.matrix)
-            if (!Finite(v)) return Fail(error, "node '" + n.name + "' has a matrix that is not a number");
+        auto check = [&](const std::vector<double>& values, const char* what) {
+            float f;
+            for (double v : values)
+                if (!ToFloat(v, f))
+                    return Fail(error,
+                                "node '" + n.name + "' has a " + what + " that is not a finite number");
+            return true;
+        };
+        if (!check(n.translation, "position") || !check(n.rotation, "rotation") || !check(n.scale, "scale") ||
+            !check(n.matrix, "matrix"))
+            return false;
         Vector3 t{}, s{1, 1, 1};
         Quaternion r{};
         if (n.matrix.size() == 16) {
@@ -380,6 +448,11 @@ private:
         out.position = axes::PointToEngine(t);
         out.rotation = axes::RotationToEngine(r).normalized();
         out.scale = s;
+        const float parts[] = {
+            t.x, t.y, t.z, s.x, s.y, s.z, out.rotation.x, out.rotation.y, out.rotation.z, out.rotation.w};
+        for (float v : parts)
+            if (!std::isfinite(v))
+                return Fail(error, "node '" + n.name + "' has a transform that is not finite once converted");
         return true;
     }
 
@@ -502,10 +575,10 @@ private:
             auto num = [&](const char* key, float& into) -> bool {
                 if (!nav.Has(key)) return true;
                 const auto& v = nav.Get(key);
-                if (!v.IsNumber() || !Finite(v.GetNumberAsDouble()) || v.GetNumberAsDouble() < 0)
-                    return Fail(error,
-                                std::string("nav setting \"") + key + "\" is not a number of 0 or more");
-                into = static_cast<float>(v.GetNumberAsDouble());
+                float f = 0.0f;
+                if (!v.IsNumber() || !ToFloat(v.GetNumberAsDouble(), f))
+                    return Fail(error, std::string("nav setting \"") + key + "\" is not a finite number");
+                into = f;
                 return true;
             };
             float tile = static_cast<float>(s.nav.tileSize);
@@ -514,8 +587,13 @@ private:
                 !num("cellSize", s.nav.cellSize) || !num("cellHeight", s.nav.cellHeight) ||
                 !num("tileSize", tile))
                 return false;
-            if (tile > 4096) return Fail(error, "nav setting \"tileSize\" is too large");
+            // Checked as a float first, so the conversion to a whole number is always defined.
+            if (!(tile >= 0.0f && tile <= static_cast<float>(kNavMaxTileSize)) || tile != std::floor(tile))
+                return Fail(error, "nav setting \"tileSize\" must be a whole number from 0 to " +
+                                       std::to_string(kNavMaxTileSize));
             s.nav.tileSize = static_cast<int>(tile);
+            std::string why;
+            if (!CheckNavBakeSettings(s.nav, why)) return Fail(error, why);
         }
         if (e.Has("fog")) {
             const auto& fog = e.Get("fog");
@@ -567,6 +645,18 @@ bool ReadMapDocument(const std::string& path, MapDocument& doc, std::string& err
         error = "the file is too large";
         return false;
     }
+    std::vector<unsigned char> bytes;
+    std::string readError;
+    if (!ReadFileBounded(file.string(), kMaxFileBytes, bytes, readError)) {
+        error = "the file cannot be read";
+        return false;
+    }
+    std::string ext = file.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool binary = ext == ".glb";
+    std::string_view json;
+    if (!JsonOf(bytes, binary, json, error) || !CheckJsonText(json, error)) return false;
+
     Sandbox box{file.parent_path()};
     tinygltf::FsCallbacks callbacks{&SandboxExists, &SandboxExpand, &SandboxRead, &SandboxWrite, &box};
     tinygltf::TinyGLTF loader;
@@ -576,12 +666,13 @@ bool ReadMapDocument(const std::string& path, MapDocument& doc, std::string& err
     std::string err, warn;
     bool ok = false;
     try {
-        std::string ext = file.extension().string();
-        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (ext == ".glb")
-            ok = loader.LoadBinaryFromFile(&model, &err, &warn, file.string());
+        const std::string baseDir = file.parent_path().string();
+        const auto length = static_cast<unsigned int>(bytes.size());
+        if (binary)
+            ok = loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), length, baseDir);
         else
-            ok = loader.LoadASCIIFromFile(&model, &err, &warn, file.string());
+            ok = loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
+                                            length, baseDir);
     } catch (const std::exception& e) {
         err = e.what();
         ok = false;

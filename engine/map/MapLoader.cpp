@@ -46,10 +46,9 @@ public:
 
     void Groups() {
         for (const auto& [go, index] : built) {
-            const std::string& name = doc.nodes[static_cast<size_t>(index)].name;
-            bool known = false;
-            for (const char* g : MapGroups::All) known |= name == g;
-            if (!known) continue;
+            const MapNodeDoc& node = doc.nodes[static_cast<size_t>(index)];
+            if (node.mesh >= 0 || node.children.empty()) continue;
+            const std::string& name = node.name;
             if (result.groups.count(name)) {
                 result.warnings.push_back("a second group named \"" + name + "\" was ignored");
                 continue;

@@ -4,8 +4,8 @@
 //
 // Each node becomes a GameObject with the node's name and pose. Node extras (a JSON object)
 // refine it:
-//   "tag"       object tag: ground surfaces "Concrete", "Grass", "Wood", "Metal", ladders
-//               "Ladder" and "NextbotLadder", anything else the game compares
+//   "tag"       object tag, kept as written for the game to compare (ground surfaces,
+//               ladders and the like)
 //   "layer"     int, 0..31
 //   "collider"  "mesh" (default for nodes with a mesh), "box" (fitted to the mesh, or
 //               "size"/"center" in the node's space), "none" (default for empty nodes)
@@ -14,14 +14,16 @@
 //               still blocks the nav mesh
 //   "nav"       bool, default true: false leaves the node out of the nav mesh entirely
 //   "navLink"   {"start": [x,y,z], "end": [x,y,z], "bidirectional": bool} in glTF world
-//               space: an off-mesh link the agents may take (a ladder for nextbots)
+//               space: an off-mesh link the agents may take (a ladder)
 //   "color", "texture"  material colour ("#RRGGBB[AA]" or [r,g,b,a]) and picture (a path
 //               relative to the map's folder) when the glTF material gives none
 // A node with a mesh gets a MeshFilter and a MeshRenderer (the glTF material's base colour
 // and picture), and its collider. A mesh of several primitives puts the second and later ones
 // on child objects named "<node>#<i>". Empty nodes are markers.
 //
-// Marker groups are nodes with fixed names whose children are the markers: see MapGroups.
+// Marker groups: every node without a mesh of its own that has children is reported as a group
+// under the node's name, its children being the markers (a game decides which names it reads).
+// A second group of a name already reported is ignored, with a warning.
 // Map settings come from the scene's extras (or the single root node's): "nav" (the bake
 // settings, names as in NavBakeSettings), "fog" {"color", "density"}, "sky" {"color",
 // "groundColor"}.
@@ -41,17 +43,6 @@
 namespace engine {
 
 class World;
-
-namespace MapGroups {
-inline constexpr const char* RespawnPoints = "RespawnPoints";
-inline constexpr const char* NextbotRespawnPoints = "NextbotRespawnPoints";
-inline constexpr const char* CoinMarks = "CoinMarks";
-inline constexpr const char* KeyMarks = "KeyMarks";
-inline constexpr const char* MedkitMarks = "MedkitMarks";
-inline constexpr const char* ExitDoors = "ExitDoors";
-inline constexpr const char* All[] = {RespawnPoints, NextbotRespawnPoints, CoinMarks,
-                                      KeyMarks,      MedkitMarks,          ExitDoors};
-}  // namespace MapGroups
 
 struct MarkerGroup {
     GameObject* parent = nullptr;      // the group's own object
@@ -77,7 +68,7 @@ struct MapLoadOptions {
 
 struct MapLoadResult {
     GameObject* root = nullptr;
-    std::map<std::string, MarkerGroup, std::less<>> groups;  // only the groups present
+    std::map<std::string, MarkerGroup, std::less<>> groups;  // every group, by name
     std::vector<NavBakeSource> bakeSources;
     std::vector<NavOffMeshLink> navLinks;
     MapSettings settings;

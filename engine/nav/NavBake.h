@@ -3,6 +3,7 @@
 // shaped for, and optional off-mesh links (ladders the agents may take).
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -23,6 +24,19 @@ struct NavBakeSettings {
     // polygon ids; 0 bakes everything as one tile.
     int tileSize = 128;
 };
+
+// The settings a bake accepts; a map asking for more is refused before anything is built.
+//   agentRadius 0..10 m, agentHeight 0.05..20 m, agentMaxClimb 0..20 m, agentMaxSlope
+//   0..89.9 degrees, cellSize 0.01..10 m, cellHeight 0.01..10 m, tileSize 0 or 16..4096
+//   cells; the agent sizes in cells (height / cellHeight, climb / cellHeight, radius /
+//   cellSize) at most 250, 250 and 120.
+// Beyond them the bake estimates its work before it starts: at most kNavMaxBakeColumns grid
+// columns over all tiles (borders included), so no map makes a bake run for minutes.
+inline constexpr int kNavMaxTileSize = 4096;
+inline constexpr double kNavMaxBakeColumns = 64.0 * 1024 * 1024;
+
+// False with `error` naming the first setting out of its range.
+bool CheckNavBakeSettings(const NavBakeSettings& settings, std::string& error);
 
 // One piece of geometry in world space. Walkable sources give floors; the others only block.
 struct NavBakeSource {

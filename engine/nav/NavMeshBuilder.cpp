@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/Transform.h"
@@ -293,16 +294,52 @@ bool BuildTile(BuildContext& ctx, const Soup& soup, const rcConfig& base, int tx
 
 }  // namespace
 
+bool CheckNavBakeSettings(const NavBakeSettings& s, std::string& error) {
+    struct Range {
+        const char* name;
+        float value, lo, hi;
+    };
+    const Range ranges[] = {
+        {"agentRadius", s.agentRadius, 0.0f, 10.0f},     {"agentHeight", s.agentHeight, 0.05f, 20.0f},
+        {"agentMaxClimb", s.agentMaxClimb, 0.0f, 20.0f}, {"agentMaxSlope", s.agentMaxSlope, 0.0f, 89.9f},
+        {"cellSize", s.cellSize, 0.01f, 10.0f},          {"cellHeight", s.cellHeight, 0.01f, 10.0f},
+    };
+    auto text = [](float v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+        return std::string(buf);
+    };
+    for (const Range& r : ranges)
+        if (!(r.value >= r.lo && r.value <= r.hi)) {  // NaN fails too
+            error = std::string("nav setting \"") + r.name + "\" is " + text(r.value) + ", outside " +
+                    text(r.lo) + " to " + text(r.hi);
+            return false;
+        }
+    if (s.tileSize != 0 && (s.tileSize < 16 || s.tileSize > kNavMaxTileSize)) {
+        error = "nav setting \"tileSize\" is " + std::to_string(s.tileSize) + ", neither 0 nor 16 to " +
+                std::to_string(kNavMaxTileSize);
+        return false;
+    }
+    // The agent in cells: Recast keeps these in small fields.
+    const struct {
+        const char* name;
+        double cells, most;
+    } sizes[] = {{"agentHeight", std::ceil(double(s.agentHeight) / s.cellHeight), 250},
+                 {"agentMaxClimb", std::floor(double(s.agentMaxClimb) / s.cellHeight), 250},
+                 {"agentRadius", std::ceil(double(s.agentRadius) / s.cellSize), 120}};
+    for (const auto& z : sizes)
+        if (z.cells > z.most) {
+            error = std::string("nav setting \"") + z.name + "\" spans " + std::to_string(int(z.cells)) +
+                    " cells, more than " + std::to_string(int(z.most)) + "; raise the cell size";
+            return false;
+        }
+    return true;
+}
+
 NavBuildResult BuildNavMesh(const std::vector<NavBakeSource>& sources, const NavBakeSettings& s,
                             const std::vector<NavOffMeshLink>& links) {
     NavBuildResult result;
-    auto bad = [](float v, float lo) { return !std::isfinite(v) || v < lo; };
-    if (bad(s.cellSize, 0.01f) || bad(s.cellHeight, 0.01f) || bad(s.agentRadius, 0.0f) ||
-        bad(s.agentHeight, 0.05f) || bad(s.agentMaxClimb, 0.0f) || bad(s.agentMaxSlope, 0.0f) ||
-        s.agentMaxSlope >= 90.0f || s.tileSize < 0) {
-        result.error = "invalid bake settings";
-        return result;
-    }
+    if (!CheckNavBakeSettings(s, result.error)) return result;
     for (const NavOffMeshLink& l : links)
         if (!Finite(l.start) || !Finite(l.end) || !std::isfinite(l.radius)) {
             result.error = "an off-mesh link has a coordinate that is not a finite number";
@@ -340,6 +377,18 @@ NavBuildResult BuildNavMesh(const std::vector<NavBakeSource>& sources, const Nav
     const int gw = std::max(1, static_cast<int>(gridW)), gh = std::max(1, static_cast<int>(gridH));
     const int tileSize = s.tileSize > 0 ? s.tileSize : std::max(gw, gh);
     const int tw = (gw + tileSize - 1) / tileSize, th = (gh + tileSize - 1) / tileSize;
+    // The bake's work grows with the grid columns it visits, borders included: estimated
+    // before anything is allocated.
+    const double side = double(tileSize) + 2.0 * cfg.borderSize;
+    const double columns = double(tw) * th * side * side;
+    if (columns > kNavMaxBakeColumns) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf,
+                      "the nav-mesh bake would visit %.3g grid columns, more than %.3g; raise the cell size",
+                      columns, kNavMaxBakeColumns);
+        result.error = buf;
+        return result;
+    }
     const int tileBits = ILog2(static_cast<unsigned>(tw * th));
     if (tileBits > 14) {
         result.error = "too many nav-mesh tiles; raise tileSize";

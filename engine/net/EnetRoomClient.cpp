@@ -132,6 +132,7 @@ void EnetRoomClient::ResetRoom() {
     fields.clear();
     unacked.clear();
     objects.clear();
+    poses.clear();
     pendingSpawns.clear();
     // Registrations stay: they belong to the scene, which outlives a room.
 }
@@ -157,6 +158,30 @@ void EnetRoomClient::SendRawForTest(std::span<const std::uint8_t> bytes, std::ui
     if (!peer || !linked) return;
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
     if (enet_peer_send(peer, channel, packet) != 0) enet_packet_destroy(packet);
+}
+
+EnetRoomClient& InstallRoomClient(World& world, RoomClientOptions options) {
+    auto& client = static_cast<EnetRoomClient&>(
+        world.SetService<IRoomClient>(std::make_unique<EnetRoomClient>(world.log(), std::move(options))));
+    client.AttachTo(world);
+    return client;
+}
+
+void EnetRoomClient::AttachTo(World& world) {
+    worldHooks.push_back(world.onBeforeUpdate.Subscribe([this] { Poll(); }));
+    worldHooks.push_back(world.onLateFrame.Subscribe([this] { Flush(); }));
+}
+
+bool EnetRoomClient::LatestPose(NetworkId id, Vector3& position, Quaternion& rotation) const {
+    auto it = poses.find(id);
+    if (it == poses.end()) return false;
+    position = it->second.first;
+    rotation = it->second.second;
+    return true;
+}
+
+void EnetRoomClient::Flush() {
+    if (host) enet_host_flush(host);
 }
 
 EnetRoomClient::Traffic EnetRoomClient::traffic() const {
@@ -354,7 +379,10 @@ void EnetRoomClient::Handle(const Message& m) {
             onSpawned.Invoke(obj);
     } else if (const auto* d = std::get_if<Despawned>(&m)) {
         if (objects.erase(d->netId) == 0) return;
-        std::erase_if(fields, [&](const auto& e) { return e.first.first == d->netId; });
+        poses.erase(d->netId);
+        std::erase_if(fields, [&](const auto& e) {
+            return e.first.first >= kFirstSpawnedNetworkId && SpawnedObjectOf(e.first.first) == d->netId;
+        });
         if (inRoom) onDespawned.Invoke(d->netId);
     } else if (const auto* p = std::get_if<Pose>(&m)) {
         if (!inRoom) return;
@@ -362,6 +390,7 @@ void EnetRoomClient::Handle(const Message& m) {
             it->second.position = p->position;
             it->second.rotation = p->rotation;
         }
+        poses[p->netId] = {p->position, p->rotation};
         onPose.Invoke(p->netId, p->position, p->rotation);
     } else if (const auto* v = std::get_if<VoiceFrom>(&m)) {
         if (inRoom) onVoice.Invoke(NameOf(v->senderId), v->sequence, v->frame);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/net/NetworkRegistry.h"
 #include "engine/net/RoomClient.h"
 
@@ -36,15 +37,10 @@ struct RoomClientOptions {
     double timeout = 8.0;  // seconds of silence before the link counts as lost
 };
 
-struct SpawnedObject {
-    NetworkId netId = kNoNetworkId;
-    std::string owner;  // user name
-    bool mine = false;
-    std::uint32_t requestId = 0;
-    std::string templateName;
-    Vector3 position;
-    Quaternion rotation;
-};
+// Makes a room client the World's room service (and so the transport of its synchronised
+// components), attached to the World's frame.
+class EnetRoomClient;
+EnetRoomClient& InstallRoomClient(World& world, RoomClientOptions options);
 
 class EnetRoomClient final : public IRoomClient {
 public:
@@ -75,19 +71,22 @@ public:
     void Register(SyncComponent& component, NetworkId id, bool isMine) override;
     void Unregister(SyncComponent& component) override;
 
-    // ---- Spawner, poses and voice ----
-    // Asks the server for a networked object; the answer is onSpawned with this number.
-    std::uint32_t RequestSpawn(const std::string& templateName, Vector3 position, Quaternion rotation);
-    void RequestDespawn(NetworkId id);
-    // The pose of an object this client moves; dropped quietly outside a room.
-    void SendPose(NetworkId id, Vector3 position, Quaternion rotation);
-    void SendVoice(std::uint16_t sequence, std::span<const std::uint8_t> opusFrame);
-    const std::map<NetworkId, SpawnedObject>& spawned() const { return objects; }
+    // ---- Spawner and poses ----
+    std::uint32_t RequestSpawn(const std::string& templateName, Vector3 position,
+                               Quaternion rotation) override;
+    void RequestDespawn(NetworkId id) override;
+    void SendPose(NetworkId id, Vector3 position, Quaternion rotation) override;
+    const std::map<NetworkId, SpawnedObject>& spawned() const override { return objects; }
+    bool LatestPose(NetworkId id, Vector3& position, Quaternion& rotation) const override;
 
-    Event<const SpawnedObject&> onSpawned;
-    Event<NetworkId> onDespawned;
-    Event<NetworkId, Vector3, Quaternion> onPose;
-    Event<const std::string& /*user*/, std::uint16_t /*sequence*/, const std::vector<std::uint8_t>&> onVoice;
+    // Polls before every frame's updates and flushes after the frame, for as long as both live.
+    void AttachTo(World& world);
+
+    // ---- Voice ----
+    void SendVoice(std::uint16_t sequence, std::span<const std::uint8_t> opusFrame) override;
+    // Sends what is queued now rather than at the next Poll (after the physics steps of a frame).
+    void Flush();
+
     // Every refusal the server sends, blocking or not (tests and the log read them).
     Event<std::uint8_t /*request kind*/, net::RoomCode> onRefused;
 
@@ -146,6 +145,8 @@ private:
     // Our writes the server has not acknowledged yet, per field.
     std::map<FieldKey, int> unacked;
     std::map<NetworkId, SpawnedObject> objects;
+    std::map<NetworkId, std::pair<Vector3, Quaternion>> poses;
+    std::vector<Connection> worldHooks;
     std::vector<SpawnedObject> pendingSpawns;  // arrived with the room's state
     std::uint32_t nextRequest = 1;
 

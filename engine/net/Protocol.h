@@ -1,5 +1,5 @@
 #pragma once
-// The room protocol between the game's room client and nextbots-server: every message, its
+// The room protocol between the game's room client and the room server: every message, its
 // limits, and one encoder and one decoder shared by both sides.
 //
 // A message is a kind byte followed by its fields, little-endian: integers as they are,
@@ -27,7 +27,14 @@ inline constexpr std::uint16_t kProtocolVersion = 1;
 inline constexpr std::uint16_t kDefaultPort = 17777;
 
 // Network ids from this one up are objects the server spawned; lower ones name scene objects.
+// Each spawned object owns a block of kSpawnedIdStride ids: its own id (the block's first)
+// and one for each synchronised component on it.
 inline constexpr std::uint32_t kFirstSpawnedNetId = 0x80000000u;
+inline constexpr std::uint32_t kSpawnedIdStride = 16;
+// The id of the spawned object that `netId` belongs to.
+inline constexpr std::uint32_t SpawnedObjectOf(std::uint32_t netId) {
+    return netId & ~(kSpawnedIdStride - 1);
+}
 
 inline constexpr std::uint8_t kChannelReliable = 0;
 inline constexpr std::uint8_t kChannelPoses = 1;

@@ -4,6 +4,8 @@
 // record and the room events. Events are raised from Poll(), which the game calls on its main
 // thread once a frame; nothing arrives in between.
 #include <cstdint>
+#include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,17 @@ namespace engine {
 struct RoomInfo {
     std::string name;  // full name: map prefix and typed name
     int users = 0;
+};
+
+// An object the server spawned for the room; its owner moves it and writes its fields.
+struct SpawnedObject {
+    NetworkId netId = kNoNetworkId;  // the first of its block of ids
+    std::string owner;               // user name
+    bool mine = false;
+    std::uint32_t requestId = 0;
+    std::string templateName;
+    Vector3 position;  // where it was last seen
+    Quaternion rotation;
 };
 
 struct RoomUserInfo {
@@ -51,12 +64,35 @@ public:
     virtual net::RoomCode lastCode() const = 0;
     virtual void ClearLastCode() = 0;
 
+    // ---- Spawner and poses ----
+    // Asks the server for a networked object owned by this client; the answer is onSpawned
+    // with the returned number as its requestId.
+    virtual std::uint32_t RequestSpawn(const std::string& templateName, Vector3 position,
+                                       Quaternion rotation) = 0;
+    virtual void RequestDespawn(NetworkId id) = 0;
+    // The pose of an object this client moves (its own spawned objects; scene objects while it
+    // owns the room); unreliable, dropped quietly outside a room.
+    virtual void SendPose(NetworkId id, Vector3 position, Quaternion rotation) = 0;
+    // Every spawned object of the room, by id.
+    virtual const std::map<NetworkId, SpawnedObject>& spawned() const = 0;
+    // The latest pose received for `id`; false when none came since joining.
+    virtual bool LatestPose(NetworkId id, Vector3& position, Quaternion& rotation) const = 0;
+
+    // ---- Voice ----
+    // One Opus frame of this client's voice, unreliable; dropped outside a room.
+    virtual void SendVoice(std::uint16_t sequence, std::span<const std::uint8_t> opusFrame) = 0;
+
     Event<> onConnected;
     Event<> onDisconnected;
     Event<const std::string& /*room*/, const std::string& /*user*/> onJoinedRoom;
     Event<> onLeftRoom;
     Event<const std::string& /*user*/> onOtherJoinedRoom;
     Event<const std::string& /*user*/> onOtherLeftRoom;
+    Event<const SpawnedObject&> onSpawned;
+    Event<NetworkId> onDespawned;
+    Event<NetworkId, Vector3, Quaternion> onPose;
+    Event<const std::string& /*user*/, std::uint16_t /*sequence*/, const std::vector<std::uint8_t>& /*frame*/>
+        onVoice;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/net/RoomClient.h"
 
 namespace engine {
 
@@ -37,6 +38,11 @@ bool SyncComponent::HasRemote(std::string_view name) const {
 const std::vector<ArgType>* SyncComponent::RemoteSignature(std::string_view name) const {
     auto it = remotes.find(name);
     return it == remotes.end() ? nullptr : &it->second.types;
+}
+
+IRoomTransport* SyncComponent::transport() const {
+    if (IRoomTransport* t = world().TryService<IRoomTransport>()) return t;
+    return world().TryService<IRoomClient>();
 }
 
 bool SyncComponent::IsOnline() const {

@@ -84,8 +84,8 @@ public:
     SyncFieldBase* FindField(std::string_view name) const;
 
     // ---- Identity in the room ----
-    // The room transport of the World, or nullptr.
-    IRoomTransport* transport() const { return world().TryService<IRoomTransport>(); }
+    // The room transport of the World (a bare transport, or the room client), or nullptr.
+    IRoomTransport* transport() const;
     // A transport is present and in a room.
     bool IsOnline() const;
     NetworkId networkId() const { return netId; }
@@ -184,6 +184,9 @@ public:
         if (Store(std::move(value))) Publish();
         return true;
     }
+    // Changes this client's copy only, with the change handler, and tells the room nothing
+    // (a value that must not spread, such as clearing the owner record after leaving).
+    void SetLocally(T value) { Store(std::move(value)); }
     SyncVar& operator=(T value) {
         Set(std::move(value));
         return *this;

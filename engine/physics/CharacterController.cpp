@@ -306,11 +306,18 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         lastVelocity = Vector3::zero();
         return CollisionFlags::None;
     }
-    if (!Finite(motion)) {
-        world().log().Error("CharacterController.Move on '" + gameObject().name() +
-                            "': displacement is not finite");
+    // A displacement (or the position it leads to) that is not finite is refused: the
+    // object stays where it is, and one error tells of it until a good move comes.
+    auto refuse = [&] {
+        if (!reportedNonFinite)
+            world().log().Error("CharacterController.Move on '" + gameObject().name() +
+                                "': displacement is not finite");
+        reportedNonFinite = true;
+        lastVelocity = Vector3::zero();
         return CollisionFlags::None;
-    }
+    };
+    if (!Finite(motion) || !std::isfinite(motion.magnitude()) || !Finite(transform().position() + motion))
+        return refuse();
     float r, h;
     Vector3 c;
     WorldCapsule(r, h, c);
@@ -334,6 +341,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     CollisionFlags flags;
     Vector3 end = mover.Run(start, motion, isGrounded() ? stepOffset : 0.0f, flags);
     Vector3 delta = end - c;
+    if (!Finite(delta) || !Finite(transform().position() + delta)) return refuse();
+    reportedNonFinite = false;
     transform().SetPosition(transform().position() + delta);
     pw->Refresh(*this, false);
     float dt = world().time().deltaTime();

@@ -74,6 +74,7 @@ private:
     CollisionFlags lastFlags;
     Vector3 lastVelocity{};
     float builtRadius = -1, builtHeight = -1;
+    bool reportedNonFinite = false;  // one error for a run of bad moves, not one a frame
 };
 
 }  // namespace engine

@@ -95,7 +95,7 @@ void Rigidbody::BeforeStep(float dt) {
     if (!Kinematic()) {
         float m = std::fmax(mass, kMinMass);
         Vector3 dv = (pendingForce / m + pendingAcceleration) * dt;
-        if (dv != Vector3::zero()) {
+        if (dv != Vector3::zero() && Accept(dv, "velocity change")) {
             b->setLinearVelocity(b->getLinearVelocity() + ToBt(dv));
             b->activate(true);
         }
@@ -109,10 +109,32 @@ void Rigidbody::BeforeStep(float dt) {
     pendingForce = pendingAcceleration = pendingTorque = pendingAngularAcceleration = Vector3::zero();
 }
 
+bool Rigidbody::Accept(Vector3 v, const char* what) {
+    if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return true;
+    if (!reportedNonFinite)
+        world().log().Error("Rigidbody on '" + gameObject().name() + "': refused a " + what +
+                            " that is not a finite number");
+    reportedNonFinite = true;
+    return false;
+}
+
 void Rigidbody::AfterStep() {
     btRigidBody* b = bodyPtr;
     if (!b || Kinematic() || !b->isActive()) return;
     const btTransform& t = b->getWorldTransform();
+    if (!Accept(FromBt(t.getOrigin()), "position") || !Accept(FromBt(b->getLinearVelocity()), "velocity")) {
+        // The step ran away (forces too large to add up): the body goes back to where the
+        // object is, at rest, instead of taking the object with it.
+        Transform& back = collider->transform();
+        btTransform reset = t;
+        reset.setOrigin(ToBt(back.position() +
+                             back.rotation() * Vector3::Scale(collider->LocalCenter(), back.lossyScale())));
+        reset.setRotation(ToBt(back.rotation()));
+        b->setWorldTransform(reset);
+        b->setLinearVelocity(btVector3(0, 0, 0));
+        b->setAngularVelocity(btVector3(0, 0, 0));
+        return;
+    }
     Quaternion rot = FromBt(t.getRotation());
     Transform& xf = collider->transform();
     Vector3 offset = rot * Vector3::Scale(collider->LocalCenter(), xf.lossyScale());
@@ -125,6 +147,7 @@ Vector3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vector3 v) {
+    if (!Accept(v, "velocity")) return;
     if (bodyPtr && !Kinematic()) {
         bodyPtr->setLinearVelocity(ToBt(v));
         if (v != Vector3::zero()) bodyPtr->activate(true);
@@ -137,6 +160,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
+    if (!Accept(w, "angular velocity")) return;
     if (bodyPtr && !Kinematic()) {
         bodyPtr->setAngularVelocity(ToBt(w));
         if (w != Vector3::zero()) bodyPtr->activate(true);
@@ -155,6 +179,7 @@ Quaternion Rigidbody::rotation() const {
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+    if (!Accept(force, "force")) return;
     float m = std::fmax(mass, kMinMass);
     switch (mode) {
         case ForceMode::Force:
@@ -174,6 +199,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+    if (!Accept(torque, "torque")) return;
     switch (mode) {
         case ForceMode::Force:
             pendingTorque += torque;

@@ -66,6 +66,8 @@ private:
     void BeforeStep(float dt);
     void AfterStep();
     bool Kinematic() const;
+    // False for a vector that is not finite, with one error for this body (not one a frame).
+    bool Accept(Vector3 v, const char* what);
 
     PhysicsWorld* physics = nullptr;
     Collider* collider = nullptr;
@@ -76,6 +78,7 @@ private:
     float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;
     int appliedGravity = -1, appliedKinematic = -1;
     bool warnedNoCollider = false;
+    bool reportedNonFinite = false;
 };
 
 }  // namespace engine

@@ -7,13 +7,14 @@
 // Frame order in World::onLateFrame: the 3D scene (every enabled camera by depth), then
 // onOverlay (the UI draws there; raised headless too, check IsReal() before any GL call),
 // then the buffer swap.
-#include <SDL.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
+
+union SDL_Event;
+struct SDL_Window;
 
 namespace engine {
 
@@ -22,7 +23,7 @@ class GlRenderer;
 struct FrameRecord;
 
 struct DisplayOptions {
-    std::string title = "Nextbots";
+    std::string title;  // the window's caption
     int width = 1280;
     int height = 720;
     bool fullscreen = false;

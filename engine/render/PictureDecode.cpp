@@ -15,8 +15,9 @@ bool IsGif(std::span<const std::uint8_t> b) {
 }
 
 std::string Reason() {
+    // The decoder may leave its reason empty (or stale); the caller is promised a message.
     const char* r = stbi_failure_reason();
-    return r ? r : "unknown";
+    return r && *r ? std::string("the decoder refused it: ") + r : std::string("the decoder refused it");
 }
 
 }  // namespace

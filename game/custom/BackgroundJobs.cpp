@@ -1,6 +1,10 @@
 #include "game/custom/BackgroundJobs.h"
 
+#include "engine/core/World.h"
+
 namespace game {
+
+BackgroundJobs::BackgroundJobs(engine::World& world) : threaded(!world.options().headless) {}
 
 BackgroundJobs::~BackgroundJobs() {
     for (Job& j : jobs)
@@ -10,6 +14,11 @@ BackgroundJobs::~BackgroundJobs() {
 std::shared_ptr<std::atomic<bool>> BackgroundJobs::Run(std::function<void()> job) {
     JoinFinished();
     auto done = std::make_shared<std::atomic<bool>>(false);
+    if (!threaded) {
+        job();
+        done->store(true, std::memory_order_release);
+        return done;
+    }
     std::thread t([job = std::move(job), done] {
         job();
         done->store(true, std::memory_order_release);

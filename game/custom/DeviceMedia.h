@@ -3,9 +3,10 @@
 //
 // Only local files are read: a path (or a "file://" address) is opened as a path; any other
 // address is refused. The file is read and decoded by the engine's bounded readers on a
-// background thread, so a large picture never stalls a frame; the routine waits a frame at a
-// time and, back on the main thread, makes the texture or clip and reports it exactly once
-// (none on any failure, with the error logged). A stopped routine reports nothing.
+// background thread (BackgroundJobs; at once in a headless World), so a large picture never
+// stalls a frame; the routine waits a frame at a time and, back on the main thread, makes the
+// texture or clip and reports it exactly once (none on any failure, with the error logged). A
+// stopped routine reports nothing.
 //
 // Pictures: PNG, JPEG, BMP, TGA and the first frame of a GIF; a picture larger than
 // kMaxTextureSide on a side is scaled down to fit. Sounds: WAV, Ogg Vorbis, MP3, FLAC.

@@ -16,10 +16,10 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
+#include "game/common/Content.h"
 #include "game/custom/NextbotFileLoader.h"
 #include "game/custom/NextbotPanel.h"
 #include "game/nextbots/NextbotContent.h"
-#include "game/common/Content.h"
 
 namespace game {
 namespace {
@@ -69,22 +69,22 @@ void FillCell(engine::GameObject& cell, const std::string& name,
     raw->texture = picture;
     raw->raycastTarget = false;
     engine::Text* label = ui::CreateText(cell, "Name", name, 16);
-    ui::Place(*RectOf(label), {0, 1}, {1, 1}, {0, -122}, {-8, 22}, {0.5f, 1});
+    ui::Place(*RectOf(label), {0, 1}, {1, 1}, {0, -118}, {-8, 20}, {0.5f, 1});
     label->alignment = engine::TextAnchor::MiddleCenter;
     label->raycastTarget = false;
     if (!countGroup) return;
 
     engine::RectTransform* group = ui::CreateRect(cell, "Count");
     ui::Place(*group, {0, 0}, {1, 0}, {0, 4}, {0, 40}, {0.5f, 0});
-    SmallButton(group->gameObject(), "Plus", "+", {0, 0.5f}, {20, 0}, {32, 32});
-    engine::Button* minus = SmallButton(group->gameObject(), "Minus", "-", {0, 0.5f}, {56, 0}, {32, 32});
+    SmallButton(group->gameObject(), "Plus", "+", {0, 0.5f}, {20, 0}, {30, 30});
+    engine::Button* minus = SmallButton(group->gameObject(), "Minus", "-", {0, 0.5f}, {54, 0}, {30, 30});
     minus->interactable = false;
     engine::Text* number = ui::CreateText(group->gameObject(), "Number", "1", 18);
-    PlaceAt(*RectOf(number), {0, 0.5f}, {92, 0}, {32, 32});
+    PlaceAt(*RectOf(number), {0, 0.5f}, {84, 0}, {26, 30});
     number->alignment = engine::TextAnchor::MiddleCenter;
     if (custom) {
-        SmallButton(group->gameObject(), "Edit", "Edit", {1, 0.5f}, {-42, 18}, {40, 26});
-        SmallButton(group->gameObject(), "Delete", "Del", {1, 0.5f}, {-42, -12}, {40, 26});
+        SmallButton(group->gameObject(), "Edit", "Edit", {1, 0.5f}, {-26, 12}, {46, 22});
+        SmallButton(group->gameObject(), "Delete", "Del", {1, 0.5f}, {-26, -12}, {46, 22});
     }
     group->gameObject().SetActive(false);
     if (custom) {
@@ -142,7 +142,12 @@ void BuildMenuNextbotPanel(engine::World& world, engine::GameObject& parent) {
     auto* manager = managerObject->AddComponent<NextbotsManager>();
     ApplyNextbotContent(content, *manager);
 
+    // The control that opens the choice panel, made first so every screen draws over it.
+    engine::Button* open = SmallButton(root, "OpenNextbots", "Nextbots", {0.5f, 0}, {0, 40}, {200, 50});
+
     // ---- Choice panel (built hidden; the open button shows it) ----
+    // Every visit to the menu starts with an empty choice, opened or not.
+    NextbotsManager::nbsInGame(world) = {};
     engine::GameObject& panelObject = Stretched(root, "NextbotPanel", 20.0f);
     panelObject.AddComponent<engine::Image>()->color = kScreen;
     auto* panel = panelObject.AddComponent<NextbotPanel>();
@@ -311,8 +316,6 @@ void BuildMenuNextbotPanel(engine::World& world, engine::GameObject& parent) {
     chooser->nextbotFileLoader = fileLoader;
     chooser->loadCNBPanel = &overlay;
 
-    // ---- The control that opens the choice panel ----
-    engine::Button* open = SmallButton(root, "OpenNextbots", "Nextbots", {0.5f, 0}, {0, 40}, {200, 50});
     open->onClick.Subscribe(*chooser, [panelObjectPtr, chooser] {
         panelObjectPtr->SetActive(true);
         chooser->InitPanel();

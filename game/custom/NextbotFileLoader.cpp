@@ -46,16 +46,18 @@ std::vector<std::shared_ptr<NextbotAttribute>>& NextbotFileLoader::customNexbotA
     return NextbotsManager::customNexbotAttributes(world);
 }
 
-void NextbotFileLoader::Awake() {
+void NextbotFileLoader::Start() {
     if (!refAttribute) {
         world().log().Warning(
             "NextbotFileLoader has no reference descriptor; custom nextbots use the defaults");
         refAttribute = std::make_shared<NextbotAttribute>();
     }
+    InitializeCustomAttribute();
 }
 
-void NextbotFileLoader::Start() {
-    InitializeCustomAttribute();
+void NextbotFileLoader::EnsureWorking() {
+    // A handler reached before the component started still has a descriptor to fill.
+    if (!customAttribute) InitializeCustomAttribute();
 }
 
 void NextbotFileLoader::OnDisable() {
@@ -110,6 +112,7 @@ void NextbotFileLoader::LoadNBPlayerPrefs(const std::string& NBName) {
 
 void NextbotFileLoader::LoadNB(const std::string& NBName, const std::string& imagePath,
                                const std::string& soundPath) {
+    EnsureWorking();
     engine::Prefs& prefs = world().prefs();
     loadingIMG = true;
     loadingAD = true;
@@ -424,6 +427,7 @@ void NextbotFileLoader::LoadNBPanel(const std::shared_ptr<NextbotAttribute>& nex
 
 void NextbotFileLoader::CanCreateNB() {
     if (creating) return;
+    EnsureWorking();
     engine::GameObject* button = createButton.get();
     const std::string text = cNBName ? cNBName->text() : std::string();
     if (_hasImage && !text.empty()) {
@@ -441,6 +445,7 @@ void NextbotFileLoader::CanCreateNB() {
 
 void NextbotFileLoader::SetMinDamage(const std::string& damage) {
     if (creating) return;
+    EnsureWorking();
     const std::optional<int> v = ParseWholeNumber(damage);
     if (!v) return;
     const int clamped = ClampDamage(*v);
@@ -450,6 +455,7 @@ void NextbotFileLoader::SetMinDamage(const std::string& damage) {
 
 void NextbotFileLoader::SetMaxDamage(const std::string& damage) {
     if (creating) return;
+    EnsureWorking();
     const std::optional<int> v = ParseWholeNumber(damage);
     if (!v) return;
     const int clamped = ClampDamage(*v);
@@ -459,6 +465,7 @@ void NextbotFileLoader::SetMaxDamage(const std::string& damage) {
 
 void NextbotFileLoader::SetShakeForce(const std::string& shake) {
     if (creating) return;
+    EnsureWorking();
     const std::optional<int> v = ParseWholeNumber(shake);
     if (!v) return;
     const int clamped = ClampShake(*v);
@@ -474,6 +481,7 @@ void NextbotFileLoader::SetShakeForce(const std::string& shake) {
 
 void NextbotFileLoader::SetTier(int tierIndex) {
     if (creating) return;
+    EnsureWorking();
     customAttribute->tier = static_cast<NextbotTier>(tierIndex);
 }
 

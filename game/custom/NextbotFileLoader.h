@@ -78,7 +78,6 @@ public:
     static std::vector<std::shared_ptr<NextbotAttribute>>& customNexbotAttributes();
     static std::vector<std::shared_ptr<NextbotAttribute>>& customNexbotAttributes(engine::World& world);
 
-    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDisable() override;
@@ -134,6 +133,7 @@ private:
     void OnPicked(Medium medium, const std::optional<std::string>& path);
     std::string& PathOf(Medium medium);
     void ResetForm();
+    void EnsureWorking();
     void ShowPlayButtonState();
 
     bool _hasImage = false, _hasSound = false;

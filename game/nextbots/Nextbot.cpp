@@ -141,7 +141,11 @@ void Nextbot::InitNextbot() {
         gifAnimator.emplace(attr->gifTime);
     } else {
         gifAnimator.reset();
-        SetNextbotTexture(attr->Picture());
+        // A custom nextbot whose picture could not be loaded keeps the reference look.
+        std::shared_ptr<engine::Texture> picture = attr->Picture();
+        if (!picture && attr->isCustom && manager->referenceAttribute)
+            picture = manager->referenceAttribute->Picture();
+        SetNextbotTexture(picture);
     }
 
     // Player tuning: the multiplier only rises; the last nextbot sets the base speed.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 
 #include "engine/audio/AudioClip.h"
@@ -36,13 +39,53 @@ std::shared_ptr<engine::Texture> MissingPicture() {
     return t;
 }
 
+// What a path names, asked without throwing: a name too long or a symlink loop is an answer
+// ("unusable", with the system's reason), not an exception that stops the whole set-up.
+enum class PathKind { Missing, File, Folder, Other, Unusable };
+
+PathKind KindOf(const std::string& path, std::string& why) {
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(path, ec);
+    if (ec && st.type() != std::filesystem::file_type::not_found) {
+        why = ec.message();
+        return PathKind::Unusable;
+    }
+    switch (st.type()) {
+        case std::filesystem::file_type::not_found:
+            return PathKind::Missing;
+        case std::filesystem::file_type::regular:
+            return PathKind::File;
+        case std::filesystem::file_type::directory:
+            return PathKind::Folder;
+        default:
+            return PathKind::Other;
+    }
+}
+
+// True for a regular file; otherwise one error naming the record, the path and why.
+bool UsableFile(const std::string& path, const std::string& record, const char* what, engine::Log& log) {
+    std::string why;
+    switch (KindOf(path, why)) {
+        case PathKind::File:
+            return true;
+        case PathKind::Missing:
+            log.Error("Nextbot record " + record + " names a missing " + what + ": " + path);
+            break;
+        case PathKind::Unusable:
+            log.Error("Nextbot record " + record + " names a " + what + " that cannot be used (" + why +
+                      "): " + path);
+            break;
+        default:
+            log.Error("Nextbot record " + record + " names a " + what + " that is not a file: " + path);
+            break;
+    }
+    return false;
+}
+
 std::shared_ptr<engine::Texture> LoadPicture(const std::string& relative, const std::string& root,
                                              const std::string& record, engine::Log& log) {
     const std::string path = Join(root, relative);
-    if (!std::filesystem::is_regular_file(path)) {
-        log.Error("Nextbot record " + record + " names a missing picture: " + path);
-        return nullptr;
-    }
+    if (!UsableFile(path, record, "picture", log)) return nullptr;
     auto t = engine::Texture::Load(path, &log);
     if (!t) log.Error("Nextbot record " + record + ": picture could not be read: " + path);
     return t;
@@ -70,6 +113,32 @@ NextbotTier ParseTier(const cj::Json& record, const std::string& where, engine::
 
 bool PositiveFinite(float v) {
     return std::isfinite(v) && v > 0.0f;
+}
+
+// A JSON number as a float, NaN when it is not one or does not fit (the table's check then
+// puts the default in its place).
+float FloatOrNan(const cj::Json& v) {
+    if (!v.is_number()) return NAN;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max() ? static_cast<float>(d)
+                                                                                 : NAN;
+}
+
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+// Clamps `v` into [lo, hi] with one warning naming `where` and `field`.
+template <class T>
+void Hold(T& v, T lo, T hi, const std::string& where, const std::string& field, engine::Log& log) {
+    if (v >= lo && v <= hi) return;
+    const T held = v < lo ? lo : hi;  // NaN never reaches here: the readers refuse it
+    log.Warning(where + ": " + field + " " + Number(static_cast<double>(v)) + " is outside " +
+                Number(static_cast<double>(lo)) + " to " + Number(static_cast<double>(hi)) + "; using " +
+                Number(static_cast<double>(held)));
+    v = held;
 }
 
 }  // namespace
@@ -111,17 +180,18 @@ std::vector<NextbotTierClass> CheckTierTable(std::vector<NextbotTierClass> table
         NextbotTierClass& t = table[i];
         const NextbotTierClass& d = defaults[i];
         const std::string where = "Tier table " + source + " entry " + std::to_string(i);
-        auto fix = [&](float& v, float fallback, const char* field) {
+        auto fix = [&](float& v, float fallback, const char* field, float lo, float hi) {
             if (!PositiveFinite(v)) {
                 log.Error(where + ": " + field + " must be a positive number; using " +
                           std::to_string(fallback));
                 v = fallback;
             }
+            Hold(v, lo, hi, where, field, log);
         };
-        fix(t.defaultSpeed, d.defaultSpeed, "defaultSpeed");
-        fix(t.angularSpeed, d.angularSpeed, "angularSpeed");
-        fix(t.acceleration, d.acceleration, "acceleration");
-        fix(t.playerSpeedMultiplier, d.playerSpeedMultiplier, "playerSpeedMultiplier");
+        fix(t.defaultSpeed, d.defaultSpeed, "defaultSpeed", 0.1f, 200.0f);
+        fix(t.angularSpeed, d.angularSpeed, "angularSpeed", 1.0f, 36000.0f);
+        fix(t.acceleration, d.acceleration, "acceleration", 0.1f, 10000.0f);
+        fix(t.playerSpeedMultiplier, d.playerSpeedMultiplier, "playerSpeedMultiplier", 0.1f, 10.0f);
         auto& m = t.difficultyLevelSpeedMultiplier;
         if (m.size() != static_cast<std::size_t>(kDifficultyLevelCount)) {
             log.Error(where + " has " + std::to_string(m.size()) + " difficulty multipliers, not " +
@@ -131,15 +201,20 @@ std::vector<NextbotTierClass> CheckTierTable(std::vector<NextbotTierClass> table
                 m.push_back(d.difficultyLevelSpeedMultiplier[m.size()]);
         }
         for (std::size_t k = 0; k < m.size(); ++k)
-            fix(m[k], d.difficultyLevelSpeedMultiplier[k], "difficulty multiplier");
+            fix(m[k], d.difficultyLevelSpeedMultiplier[k], "difficulty multiplier", 0.1f, 10.0f);
     }
     return table;
 }
 
 std::vector<NextbotTierClass> LoadTierTable(const std::string& path, engine::Log& log) {
-    std::vector<NextbotTierClass> table;
     auto json = cj::LoadJsonFile(path, log);
-    const cj::Json* tiers = json ? cj::GetArray(*json, "tiers", log, path) : nullptr;
+    return TierTableFromJson(json ? &*json : nullptr, path, log);
+}
+
+std::vector<NextbotTierClass> TierTableFromJson(const cj::Json* json, const std::string& path,
+                                                engine::Log& log) {
+    std::vector<NextbotTierClass> table;
+    const cj::Json* tiers = json && json->is_object() ? cj::GetArray(*json, "tiers", log, path) : nullptr;
     if (tiers) {
         for (const cj::Json& entry : *tiers) {
             NextbotTierClass t;
@@ -156,8 +231,7 @@ std::vector<NextbotTierClass> LoadTierTable(const std::string& path, engine::Log
             t.playerSpeedMultiplier =
                 cj::GetFloat(entry, "playerSpeedMultiplier", t.playerSpeedMultiplier, log, path);
             if (const cj::Json* m = cj::GetArray(entry, "difficultyLevelSpeedMultiplier", log, path))
-                for (const cj::Json& v : *m)
-                    t.difficultyLevelSpeedMultiplier.push_back(v.is_number() ? v.get<float>() : NAN);
+                for (const cj::Json& v : *m) t.difficultyLevelSpeedMultiplier.push_back(FloatOrNan(v));
             table.push_back(std::move(t));
         }
     } else if (json) {
@@ -166,15 +240,40 @@ std::vector<NextbotTierClass> LoadTierTable(const std::string& path, engine::Log
     return CheckTierTable(std::move(table), log, path);
 }
 
+void ClampNextbotAttribute(NextbotAttribute& a, const std::string& where, engine::Log& log) {
+    Hold(a.gifTime, 0.001f, 10.0f, where, "gifTime", log);
+    Hold(a.audioVolume, 0.01f, 1.0f, where, "audioVolume", log);
+    Hold(a.audioRange, 0.0f, 1000.0f, where, "audioRange", log);
+    Hold(a.hurtRange.x, 0, 1000, where, "hurtRange x", log);
+    Hold(a.hurtRange.y, 0, 1000, where, "hurtRange y", log);
+    Hold(a.killForce, 0.0f, 10000.0f, where, "killForce", log);
+    Hold(a.kickForce, 0.0f, 10000.0f, where, "kickForce", log);
+    Hold(a.stopingMoovingTime, 0.0f, 3600.0f, where, "stopingMoovingTime", log);
+    Hold(a.moovingTime, 0.0f, 3600.0f, where, "moovingTime", log);
+    Hold(a.shakeForce.x, -10.0f, 10.0f, where, "shakeForce x", log);
+    Hold(a.shakeForce.y, -10.0f, 10.0f, where, "shakeForce y", log);
+    Hold(a.shakeForce.z, -10.0f, 10.0f, where, "shakeForce z", log);
+    Hold(a.noiseNextbotDistance, 0.0f, 1000.0f, where, "noiseNextbotDistance", log);
+}
+
 std::shared_ptr<NextbotAttribute> LoadNextbotAttribute(const std::string& path,
                                                        const std::string& contentRoot, engine::Log& log) {
+    std::string why;
+    if (KindOf(path, why) == PathKind::Unusable) {
+        log.Error("Nextbot record " + path + " cannot be used (" + why + ")");
+        return nullptr;
+    }
     auto json = cj::LoadJsonFile(path, log);
     if (!json) return nullptr;
-    if (!json->is_object()) {
+    return NextbotAttributeFromJson(*json, path, contentRoot, log);
+}
+
+std::shared_ptr<NextbotAttribute> NextbotAttributeFromJson(const cj::Json& r, const std::string& path,
+                                                           const std::string& contentRoot, engine::Log& log) {
+    if (!r.is_object()) {
         log.Error("Nextbot record " + path + " is not an object");
         return nullptr;
     }
-    const cj::Json& r = *json;
     auto a = std::make_shared<NextbotAttribute>();
     a->name = cj::GetString(r, "name", std::filesystem::path(path).stem().string(), log, path);
     const std::string where = "Nextbot record " + a->name + " (" + path + ")";
@@ -184,23 +283,32 @@ std::shared_ptr<NextbotAttribute> LoadNextbotAttribute(const std::string& path,
     if (auto it = r.find("gif"); it != r.end()) {
         if (it->is_string()) {
             const std::string gifPath = Join(contentRoot, it->get<std::string>());
-            if (std::filesystem::is_directory(gifPath)) {
+            std::string why;
+            const PathKind kind = KindOf(gifPath, why);
+            if (kind == PathKind::Folder) {
                 // A folder of frames: every PNG in it, in name order.
                 std::vector<std::filesystem::path> files;
                 std::error_code ec;
-                for (const auto& entry : std::filesystem::directory_iterator(gifPath, ec))
-                    if (entry.is_regular_file() && EndsWith(entry.path().string(), ".png"))
-                        files.push_back(entry.path());
+                std::filesystem::directory_iterator entries(gifPath, ec), end;
+                for (; !ec && entries != end; entries.increment(ec)) {
+                    std::error_code typeError;
+                    if (entries->is_regular_file(typeError) && EndsWith(entries->path().string(), ".png"))
+                        files.push_back(entries->path());
+                }
+                if (ec)
+                    log.Error("Nextbot record " + a->name + ": cannot list " + gifPath + " (" + ec.message() +
+                              ")");
                 std::sort(files.begin(), files.end());
                 for (const auto& f : files)
                     if (auto t = engine::Texture::Load(f.string(), &log)) a->gif.push_back(t);
                 if (a->gif.empty()) log.Error("Nextbot record " + a->name + ": no frames in " + gifPath);
-            } else if (!std::filesystem::is_regular_file(gifPath))
-                log.Error("Nextbot record " + a->name + " names a missing picture: " + gifPath);
-            else if (EndsWith(gifPath, ".gif"))
+            } else if (!UsableFile(gifPath, a->name, "picture", log)) {
+                // reported
+            } else if (EndsWith(gifPath, ".gif")) {
                 a->gif = engine::Texture::LoadFramesGif(gifPath, &log).frames;
-            else if (auto t = LoadPicture(it->get<std::string>(), contentRoot, a->name, log))
+            } else if (auto t = LoadPicture(it->get<std::string>(), contentRoot, a->name, log)) {
                 a->gif.push_back(t);
+            }
         } else if (it->is_array()) {
             for (const cj::Json& frame : *it) {
                 if (!frame.is_string()) {
@@ -223,19 +331,25 @@ std::shared_ptr<NextbotAttribute> LoadNextbotAttribute(const std::string& path,
     const std::string sound = cj::GetString(r, "audioClip", "", log, path);
     if (!sound.empty()) {
         const std::string soundPath = Join(contentRoot, sound);
-        if (!std::filesystem::is_regular_file(soundPath))
-            log.Error("Nextbot record " + a->name + " names a missing sound: " + soundPath);
-        else
+        if (UsableFile(soundPath, a->name, "sound", log))
             a->audioClip = engine::AudioClip::LoadFile(soundPath, log);
     }
-    a->audioVolume =
-        engine::Mathf::Clamp(cj::GetFloat(r, "audioVolume", a->audioVolume, log, path), 0.01f, 1.0f);
+    a->audioVolume = cj::GetFloat(r, "audioVolume", a->audioVolume, log, path);
     a->audioRange = cj::GetFloat(r, "audioRange", a->audioRange, log, path);
 
     if (auto it = r.find("hurtRange"); it != r.end()) {
-        if (it->is_array() && it->size() == 2 && (*it)[0].is_number_integer() && (*it)[1].is_number_integer())
-            a->hurtRange = {(*it)[0].get<int>(), (*it)[1].get<int>()};
-        else
+        if (it->is_array() && it->size() == 2 && (*it)[0].is_number_integer() &&
+            (*it)[1].is_number_integer()) {
+            // Read wide, so a value past int's range is held to the range instead of wrapping.
+            auto wide = [&](const cj::Json& v) {
+                const long long n =
+                    v.is_number_unsigned()
+                        ? static_cast<long long>(std::min<std::uint64_t>(v.get<std::uint64_t>(), 1u << 30))
+                        : v.get<long long>();
+                return static_cast<int>(std::clamp<long long>(n, -(1 << 30), 1 << 30));
+            };
+            a->hurtRange = {wide((*it)[0]), wide((*it)[1])};
+        } else
             log.Warning(where + ": \"hurtRange\" must be [x, y] of two ints");
     }
     a->killForce = cj::GetFloat(r, "killForce", a->killForce, log, path);
@@ -247,6 +361,7 @@ std::shared_ptr<NextbotAttribute> LoadNextbotAttribute(const std::string& path,
     a->shakeForce = cj::GetVector3(r, "shakeForce", a->shakeForce, log, path);
     a->shakeAnimationCurve = cj::GetCurve(r, "shakeAnimationCurve", a->shakeAnimationCurve, log, path);
     a->noiseNextbotDistance = cj::GetFloat(r, "noiseNextbotDistance", a->noiseNextbotDistance, log, path);
+    ClampNextbotAttribute(*a, where, log);
     return a;
 }
 

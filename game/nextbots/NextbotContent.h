@@ -17,11 +17,24 @@
 // Checked as loaded: a tier table without six entries of four multipliers logs an Error and
 // the missing parts come from the built-in defaults; a record naming a missing picture or
 // sound logs an Error and goes without it (a record without any picture gets a plain one).
+// Numbers are held to documented ranges as they load; a value outside is clamped to its
+// range with one warning naming the record and the field (a value that is not a number keeps
+// the default, with a warning), so every speed, force and damage the game multiplies from
+// them stays finite:
+//   record  gifTime 0.001..10 s, audioVolume 0.01..1, audioRange 0..1000 m, hurtRange x and
+//           y 0..1000 (a reversed pair is kept; the draw sorts it), killForce and kickForce
+//           0..10000, stopingMoovingTime and moovingTime 0..3600 s, shakeForce -10..10 on
+//           each axis, noiseNextbotDistance 0..1000 m
+//   tiers   defaultSpeed 0.1..200, angularSpeed 1..36000, acceleration 0.1..10000,
+//           playerSpeedMultiplier 0.1..10, each difficulty multiplier 0.1..10
+// A file or folder the system refuses (a name too long, a symlink loop) is an error for the
+// record that names it; the other records still load.
 // Loaded once per World and shared by every map scene.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/ContentJson.h"
 #include "engine/core/World.h"
 #include "game/nextbots/NextbotsManager.h"
 
@@ -44,10 +57,19 @@ std::vector<NextbotTierClass> DefaultTierTable();
 std::vector<NextbotTierClass> CheckTierTable(std::vector<NextbotTierClass> table, engine::Log& log,
                                              const std::string& source);
 
+// Holds a record's numbers to the ranges above; `where` names the record in the warnings.
+void ClampNextbotAttribute(NextbotAttribute& attribute, const std::string& where, engine::Log& log);
+
 // Reads one descriptor record; `contentRoot` is the folder the paths are relative to.
 std::shared_ptr<NextbotAttribute> LoadNextbotAttribute(const std::string& path,
                                                        const std::string& contentRoot, engine::Log& log);
 std::vector<NextbotTierClass> LoadTierTable(const std::string& path, engine::Log& log);
+// The same from JSON already parsed; `path` names the source in messages.
+std::shared_ptr<NextbotAttribute> NextbotAttributeFromJson(const engine::content::Json& record,
+                                                           const std::string& path,
+                                                           const std::string& contentRoot, engine::Log& log);
+std::vector<NextbotTierClass> TierTableFromJson(const engine::content::Json* json, const std::string& path,
+                                                engine::Log& log);
 
 // Loads everything from <contentRoot>/nextbots (once per World; later calls return the same).
 NextbotContent& LoadNextbotContent(engine::World& world, const std::string& contentRoot);

@@ -1,4 +1,5 @@
 #include "game/nextbots/NextbotsSetup.h"
+#include "game/common/MarkerGroups.h"
 
 #include <algorithm>
 #include <charconv>
@@ -90,7 +91,7 @@ void SetUpNextbots(MapSceneContext& ctx) {
     // The respawn points are copies of the map's markers, so the controller owns their parent.
     engine::GameObject* points = world.CreateGameObject("NextbotRespawnPoints", &go->transform());
     int n = 0;
-    for (engine::GameObject* marker : ctx.Markers("NextbotRespawnPoints")) {
+    for (engine::GameObject* marker : ctx.Markers(MarkerGroups::NextbotRespawnPoints)) {
         if (!marker) continue;
         engine::GameObject* p = world.CreateGameObject("Point " + std::to_string(n++), &points->transform());
         p->transform().SetPosition(marker->transform().position());

@@ -1,5 +1,8 @@
 #include "game/player/Player.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -87,7 +90,13 @@ void Player::Move(float x, float z, float speed) {
 // ---- IPlayer ----
 
 void Player::Kick(Vector3 force) {
-    flyingVelocity = force * world().time().deltaTime();
+    const Vector3 v = force * world().time().deltaTime();
+    if (!(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))) {
+        // A kick that is not a number would make the player's position one: refused.
+        world().log().Error("Player: refused a kick that is not a finite number");
+        return;
+    }
+    flyingVelocity = v;
 }
 
 void Player::Hurt(int hurt, int cooldown) {
@@ -95,7 +104,8 @@ void Player::Hurt(int hurt, int cooldown) {
     _hitTime = hitTime;
     if (auto* s = playerSounds.get()) s->PlayPlayerClip("Hurt", 1.0f);
     this->hurtTime = cooldown;
-    if (!godMode) healthBar.AddValue(-hurt);
+    // Damage heals nobody: a negative hurt counts as none (and -INT_MIN is never taken).
+    if (!godMode) healthBar.AddValue(-std::max(hurt, 0));
     // Raised after the damage, with the health the player is left with, like Heal and Kill.
     onHealthChanged(healthBar.value);
 }

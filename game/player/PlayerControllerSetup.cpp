@@ -1,4 +1,5 @@
 #include "game/player/PlayerControllerSetup.h"
+#include "game/common/MarkerGroups.h"
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -24,7 +25,7 @@ namespace {
 
 void AddRespawnPoints(MapSceneContext& ctx, PlayerController& controller) {
     engine::GameObject* points = ctx.world.CreateGameObject("Respawn points", &controller.transform());
-    for (engine::GameObject* marker : ctx.Markers("RespawnPoints")) {
+    for (engine::GameObject* marker : ctx.Markers(MarkerGroups::RespawnPoints)) {
         if (!marker) continue;
         engine::GameObject* point = ctx.world.CreateGameObject(marker->name(), &points->transform());
         point->transform().SetPositionAndRotation(marker->transform().position(),

@@ -1,4 +1,5 @@
 #include "game/player/PlayerSetup.h"
+#include "game/common/MarkerGroups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -299,7 +300,7 @@ void CreatePlayerControls(engine::World& world, GameObject& canvas, GameObject& 
 
 void SetUpPlayer(MapSceneContext& ctx) {
     Vector3 start{0, 0, 0};
-    const auto& spawns = ctx.Markers("RespawnPoints");
+    const auto& spawns = ctx.Markers(MarkerGroups::RespawnPoints);
     if (!spawns.empty() && spawns[0]) start = spawns[0]->transform().position();
     GameObject* player = CreatePlayerBody(ctx.world, start);
     if (ctx.canvas)

@@ -1,4 +1,5 @@
 #include "game/world/ItemsSetup.h"
+#include "game/common/MarkerGroups.h"
 
 #include <memory>
 #include <string>
@@ -184,7 +185,7 @@ void SetUpItems(MapSceneContext& ctx) {
 
     // Coins.
     engine::GameObject* coinsObject = world.CreateGameObject("Coins");
-    CopyMarks(ctx, *coinsObject, "CoinMarks", {1.0f, 0.8f, 0.2f, 1.0f});
+    CopyMarks(ctx, *coinsObject, MarkerGroups::CoinMarks, {1.0f, 0.8f, 0.2f, 1.0f});
     auto* coins = coinsObject->AddComponent<CoinController>();
     LinkBase(*coins, playerTransform, bank, winPanel, "Pickup");
     coins->defaultCoin = LookMaterial(world, coinLook, false);
@@ -197,7 +198,7 @@ void SetUpItems(MapSceneContext& ctx) {
     // Keys, switched with the escape mode's objects.
     engine::GameObject* escape = settings ? settings->keyModeObject.get() : nullptr;
     engine::GameObject* keysObject = world.CreateGameObject("Keys", escape ? &escape->transform() : nullptr);
-    CopyMarks(ctx, *keysObject, "KeyMarks", {0.6f, 0.8f, 1.0f, 1.0f});
+    CopyMarks(ctx, *keysObject, MarkerGroups::KeyMarks, {0.6f, 0.8f, 1.0f, 1.0f});
     auto* keys = keysObject->AddComponent<KeysController>();
     LinkBase(*keys, playerTransform, bank, winPanel, "Key");
     keys->defaultCoin = LookMaterial(world, keyLook, false);
@@ -207,7 +208,8 @@ void SetUpItems(MapSceneContext& ctx) {
     keys->goExitText = goExit;
     keys->playerClass = player;
     keys->difficultyLevel = -1;
-    for (engine::GameObject* d : ctx.Markers("ExitDoors")) keys->door.emplace_back(&d->transform());
+    for (engine::GameObject* d : ctx.Markers(MarkerGroups::ExitDoors))
+        keys->door.emplace_back(&d->transform());
     if (escape) {
         // A green light over each exit door shows the way out in the escape mode.
         auto signLook =
@@ -215,7 +217,7 @@ void SetUpItems(MapSceneContext& ctx) {
         signLook->unlit = true;
         auto signMesh = engine::MeshData::Box({0.9f, 0.25f, 0.25f});
         int n = 0;
-        for (engine::GameObject* d : ctx.Markers("ExitDoors")) {
+        for (engine::GameObject* d : ctx.Markers(MarkerGroups::ExitDoors)) {
             engine::GameObject* sign =
                 world.CreateGameObject("Exit sign " + std::to_string(++n), &escape->transform());
             sign->SetLayer(engine::Layers::IgnoreRaycast);
@@ -228,7 +230,7 @@ void SetUpItems(MapSceneContext& ctx) {
 
     // Medkits, in every mode.
     engine::GameObject* medkitsObject = world.CreateGameObject("Medkits");
-    CopyMarks(ctx, *medkitsObject, "MedkitMarks", {1.0f, 0.3f, 0.3f, 1.0f});
+    CopyMarks(ctx, *medkitsObject, MarkerGroups::MedkitMarks, {1.0f, 0.3f, 0.3f, 1.0f});
     auto* medkits = medkitsObject->AddComponent<MedkitController>();
     LinkBase(*medkits, playerTransform, bank, winPanel, "Medkit");
     medkits->itemObject = ItemTemplate(medkitLook, LookMaterial(world, medkitLook, false));

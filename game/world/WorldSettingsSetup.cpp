@@ -1,4 +1,5 @@
 #include "game/world/WorldSettingsSetup.h"
+#include "game/common/MarkerGroups.h"
 
 #include <algorithm>
 #include <memory>
@@ -41,7 +42,8 @@ engine::GameObject* Box(engine::World& world, engine::GameObject& parent, const 
 
 // Whether a spot keeps clear of every item mark and exit door, so no mode hides a pick-up.
 bool Clear(const MapSceneContext& ctx, engine::Vector3 at) {
-    for (const char* group : {"CoinMarks", "KeyMarks", "MedkitMarks", "ExitDoors", "RespawnPoints"})
+    for (const char* group : {MarkerGroups::CoinMarks, MarkerGroups::KeyMarks, MarkerGroups::MedkitMarks,
+                              MarkerGroups::ExitDoors, MarkerGroups::RespawnPoints})
         for (engine::GameObject* mark : ctx.Markers(group)) {
             engine::Vector3 d = mark->transform().position() - at;
             d.y = 0;
@@ -74,7 +76,7 @@ engine::GameObject* FindTop(engine::World& world, const char* name) {
 void MakeObstacles(MapSceneContext& ctx, engine::GameObject& root) {
     auto look = std::make_shared<engine::Material>(engine::Color{0.55f, 0.36f, 0.2f, 1.0f}, "Obstacle");
     int n = 0;
-    for (engine::Vector3 at : SpotsBeside(ctx, "RespawnPoints", 4))
+    for (engine::Vector3 at : SpotsBeside(ctx, MarkerGroups::RespawnPoints, 4))
         Box(ctx.world, root, "Obstacle " + std::to_string(++n), at, {1.6f, 0.9f, 0.5f}, look);
 }
 
@@ -82,7 +84,7 @@ void MakeBoxLinks(MapSceneContext& ctx, engine::GameObject& root) {
     auto look = std::make_shared<engine::Material>(engine::Color{0.36f, 0.45f, 0.55f, 1.0f}, "Box link");
     int n = 0;
     // Two-step stacks by the nextbots' spawn points: places to climb away in survival.
-    for (engine::Vector3 at : SpotsBeside(ctx, "NextbotRespawnPoints", 3)) {
+    for (engine::Vector3 at : SpotsBeside(ctx, MarkerGroups::NextbotRespawnPoints, 3)) {
         ++n;
         Box(ctx.world, root, "Box link " + std::to_string(n) + " low", at, {1.0f, 0.5f, 1.0f}, look);
         Box(ctx.world, root, "Box link " + std::to_string(n) + " high", at + engine::Vector3{1.0f, 0, 0},

@@ -58,6 +58,16 @@ for p in "$dir/fifo" "$dir/link-to-fifo" "$dir/folder" "$dir/missing/prefs"; do
 done
 [ -p "$dir/fifo" ] && [ -L "$dir/link-to-fifo" ] && [ -d "$dir/folder" ] && [ ! -e "$dir/missing" ] ||
     { echo "FAIL prefs: a special file was replaced"; ls -la "$dir"; fail=1; }
+# A script that is not a regular file is refused before the game starts.
+for s in "$dir/folder" /dev/zero; do
+    out=$(timeout 20 "$game" --headless --prefs "$dir/prefs" --script "$s" 2>&1)
+    code=$?
+    if [ "$code" != 2 ] || ! grep -q "nextbots: script cannot read \"$s\"" <<<"$out"; then
+        echo "FAIL script $s: exit $code"; echo "$out"; fail=1
+    else
+        echo "ok script $s"
+    fi
+done
 "$game" --bogus >/dev/null 2>&1
 [ $? = 2 ] || { echo "FAIL bad option"; fail=1; }
 exit $fail

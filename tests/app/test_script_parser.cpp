@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/app/Script.h"
 
@@ -61,6 +66,36 @@ TEST(ScriptParser, PathsMayHoldSpaces) {
     EXPECT_EQ(r.commands[3].text, "");
 }
 
+TEST(ScriptParser, EveryBlankSplitsWordsTheSameWay) {
+    auto r = ParseScript("frames\v3\r\r\ntext\fCanvas/Name\vMy\tRoom\r\r\nclick\tA B\v\r\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.commands[0].count, 3);
+    EXPECT_EQ(r.commands[1].path, "Canvas/Name");
+    EXPECT_EQ(r.commands[1].text, "My\tRoom");
+    EXPECT_EQ(r.commands[2].path, "A B");
+}
+
+// Only a regular file of at most the cap is read as a script.
+TEST(ScriptFile, OnlyARegularFileWithinTheCapIsRead) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("nb-script-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder");
+    const std::string good = (dir / "good.txt").string(), big = (dir / "big.txt").string(),
+                      fifo = (dir / "fifo").string();
+    std::ofstream(good) << "frames 2\nquit\n";
+    std::ofstream(big) << std::string(engine::kMaxScriptBytes + 1, '#');
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_TRUE(engine::LoadScriptFile(good).ok());
+    for (const std::string& bad :
+         {(dir / "folder").string(), big, fifo, (dir / "missing").string(), std::string("/dev/zero")}) {
+        auto r = engine::LoadScriptFile(bad);
+        EXPECT_FALSE(r.ok()) << bad;
+        EXPECT_NE(r.error.find(bad), std::string::npos) << r.error;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ScriptParser, RejectsMalformedLinesNamingTheLine) {
     struct Case {
         const char* script;
@@ -82,6 +117,16 @@ TEST(ScriptParser, RejectsMalformedLinesNamingTheLine) {
         {"expect\n", "line 1:"},
         {"quit now\n", "line 1:"},
         {"frames 1\n\n# x\nscene\n", "line 4:"},
+        // Blanks of every kind split words alike, and a text with no path is refused
+        // (a vertical tab or two carriage returns once read past the end of the words).
+        {"text \v\n", "line 1: 'text PATH STRING'"},
+        {"text\r\r\n", "line 1: 'text PATH STRING'"},
+        {"text \f \r\r\n", "line 1: 'text PATH STRING'"},
+        {"click \v\r\r\n", "line 1: 'click PATH'"},
+        {"seconds 1e30\n", "line 1: 'seconds S'"},
+        {"seconds 100001\n", "line 1: 'seconds S'"},
+        // Raw bytes in a message are shown escaped.
+        {"\x1b[31mjump\xff 3\n", "line 1: unknown command '\\x1b[31mjump\\xff'"},
     };
     for (const auto& c : cases) {
         auto r = ParseScript(c.script);

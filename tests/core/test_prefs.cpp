@@ -255,12 +255,12 @@ TEST(PrefsDefaultPath, FollowsXdgDataHome) {
     bool hadHome = std::getenv("HOME") != nullptr;
 
     ::setenv("XDG_DATA_HOME", "/data/x", 1);
-    EXPECT_EQ(Prefs::DefaultPath(), "/data/x/nextbots/prefs");
+    EXPECT_EQ(Prefs::DefaultPath("nextbots"), "/data/x/nextbots/prefs");
     ::setenv("XDG_DATA_HOME", "relative", 1);  // ignored, as the XDG rules say
     ::setenv("HOME", "/home/u", 1);
-    EXPECT_EQ(Prefs::DefaultPath(), "/home/u/.local/share/nextbots/prefs");
+    EXPECT_EQ(Prefs::DefaultPath("nextbots"), "/home/u/.local/share/nextbots/prefs");
     ::unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(Prefs::DefaultPath(), "/home/u/.local/share/nextbots/prefs");
+    EXPECT_EQ(Prefs::DefaultPath("nextbots"), "/home/u/.local/share/nextbots/prefs");
 
     restore("XDG_DATA_HOME", hadXdg ? oldXdg.c_str() : nullptr);
     restore("HOME", hadHome ? oldHome.c_str() : nullptr);

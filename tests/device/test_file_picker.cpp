@@ -76,6 +76,19 @@ TEST(FilePickerScripted, AnswersArriveOnceOnALaterFrame) {
     ASSERT_EQ(picker.scripted()->requests().size(), 2u);
     EXPECT_EQ(picker.scripted()->requests()[1], std::vector<std::string>{"audio/*"});
 
+    // A pick of other types waits for the open one and gets its own answer.
+    picker.scripted()->Answer("/tmp/p.png");
+    picker.scripted()->Answer("/tmp/s.wav");
+    std::optional<std::string> picture, sound;
+    picker.PickFile({"image/*"}, [&](const std::optional<std::string>& p) { picture = p; });
+    picker.PickFile({"audio/*"}, [&](const std::optional<std::string>& p) { sound = p; });
+    world.RunFrames(1);
+    EXPECT_EQ(picture, std::optional<std::string>("/tmp/p.png"));
+    EXPECT_FALSE(sound.has_value());
+    world.RunFrames(1);
+    EXPECT_EQ(sound, std::optional<std::string>("/tmp/s.wav"));
+    EXPECT_EQ(picker.scripted()->requests().back(), std::vector<std::string>{"audio/*"});
+
     // With no answer queued, the headless pick stays open until one is.
     picker.PickFile({"image/*"}, [&](const std::optional<std::string>& p) { a.got.push_back(p); });
     world.RunFrames(5);

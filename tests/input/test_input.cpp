@@ -1,4 +1,5 @@
 // Touches, mouse and keys: injected (headless) and through a real SDL event loop.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -74,17 +75,17 @@ TEST_F(Injected, OddSequencesAreSafe) {
 }
 
 TEST_F(Injected, KeysHeldPressedReleased) {
-    input.InjectKey(SDL_SCANCODE_W, true);
+    input.InjectKey(Key::W, true);
     world.RunFrames(1);
-    EXPECT_TRUE(input.GetKey(SDL_SCANCODE_W));
-    EXPECT_TRUE(input.GetKeyDown(SDL_SCANCODE_W));
+    EXPECT_TRUE(input.GetKey(Key::W));
+    EXPECT_TRUE(input.GetKeyDown(Key::W));
     world.RunFrames(1);
-    EXPECT_TRUE(input.GetKey(SDL_SCANCODE_W));
-    EXPECT_FALSE(input.GetKeyDown(SDL_SCANCODE_W));
-    input.InjectKey(SDL_SCANCODE_W, false);
+    EXPECT_TRUE(input.GetKey(Key::W));
+    EXPECT_FALSE(input.GetKeyDown(Key::W));
+    input.InjectKey(Key::W, false);
     world.RunFrames(1);
-    EXPECT_FALSE(input.GetKey(SDL_SCANCODE_W));
-    EXPECT_TRUE(input.GetKeyUp(SDL_SCANCODE_W));
+    EXPECT_FALSE(input.GetKey(Key::W));
+    EXPECT_TRUE(input.GetKeyUp(Key::W));
 }
 
 // The real path: SDL events pumped by the Display of a non-headless World.
@@ -212,6 +213,18 @@ TEST_F(SdlEvents, QuitEventStopsTheWorld) {
     SDL_PushEvent(&e);
     world->RunFrames(1);
     EXPECT_TRUE(world->IsQuitting());
+}
+
+// A key the window reports reads by the engine's own key name.
+TEST_F(SdlEvents, KeysReadByTheirEngineNames) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    e.key.windowID = SDL_GetWindowID(world->Service<Display>().sdlWindow());
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    world->RunFrames(1);
+    EXPECT_TRUE(input->GetKeyDown(Key::Space));
+    EXPECT_FALSE(input->GetKey(Key::W));
 }
 
 }  // namespace

@@ -72,8 +72,13 @@ struct FloorModel {
             gltf["nodes"][parent]["children"].push_back(i);
         return i;
     }
+    // Text put in place of the JSON string "@RAW@" when written (what JSON values cannot
+    // hold, such as nesting thousands deep).
+    std::string raw;
     std::string Write(const std::string& dir) const {
-        WriteFile(dir + "/test.gltf", gltf.dump(1));
+        std::string text = gltf.dump(1);
+        if (auto at = text.find("\"@RAW@\""); at != std::string::npos) text.replace(at, 7, raw);
+        WriteFile(dir + "/test.gltf", text);
         WriteFile(dir + "/test.bin", std::string(bin.begin(), bin.end()));
         return dir + "/test.gltf";
     }

@@ -120,6 +120,21 @@ TEST_F(MapLoaderTest, TheLoadedHierarchyKeepsChildOrderAndPoses) {
     EXPECT_EQ(g->markers[1]->name(), "B");
 }
 
+// The loader knows no group names: any node without a mesh that has children is a group.
+TEST_F(MapLoaderTest, EveryNodeWithoutAMeshThatHasChildrenIsAGroupByItsName) {
+    FloorModel m;
+    int lamps = m.AddNode({{"name", "Lamps"}});
+    m.AddNode({{"name", "L1"}, {"translation", {0, 3, 0}}}, lamps);
+    int crate = m.AddNode({{"name", "Crate"}, {"mesh", 0}});
+    m.AddNode({{"name", "Lid"}}, crate);
+    m.AddNode({{"name", "Lonely"}});
+    ASSERT_NE(Load(m.Write(TestDir("any-group"))), nullptr);
+    ASSERT_EQ(result.Count("Lamps"), 1u);
+    EXPECT_EQ(result.Group("Lamps")->markers[0]->name(), "L1");
+    EXPECT_EQ(result.Group("Crate"), nullptr);
+    EXPECT_EQ(result.Group("Lonely"), nullptr);
+}
+
 struct BadFile {
     const char* name;
     void (*spoil)(FloorModel&);
@@ -149,6 +164,52 @@ const BadFile kBadFiles[] = {
      },
      "scene"},
     {"wrong index type", [](FloorModel& m) { m.gltf["accessors"][1]["componentType"] = 5122; }, "unsigned"},
+    {"extras nested 20000 deep",
+     [](FloorModel& m) {
+         m.gltf["nodes"][0]["extras"] = "@RAW@";
+         m.raw = std::string(20000, '[') + std::string(20000, ']');
+     },
+     "deeper than"},
+    {"position of 1e300",
+     [](FloorModel& m) {
+         m.gltf["nodes"][0]["translation"] = {1e300, 0, 0};
+     },
+     "'Floor'"},
+    {"scale of -1e300",
+     [](FloorModel& m) {
+         m.gltf["nodes"][0]["scale"] = {1, -1e300, 1};
+     },
+     "'Floor' has a scale"},
+    {"matrix of 1e300",
+     [](FloorModel& m) {
+         m.gltf["nodes"][0]["matrix"] = {1e300, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+     },
+     "'Floor' has a matrix"},
+    {"matrix too large once converted",
+     [](FloorModel& m) {
+         m.gltf["nodes"][0]["matrix"] = {3e38, 0, 0, 0, 3e38, 0, 0, 0, 3e38, 0, 0, 0, 0, 0, 0, 1};
+     },
+     "'Floor'"},
+    {"nav cell size of zero",
+     [](FloorModel& m) {
+         m.gltf["scenes"][0]["extras"] = {{"nav", {{"cellSize", 0}}}};
+     },
+     "cellSize"},
+    {"nav agent radius of 1e30",
+     [](FloorModel& m) {
+         m.gltf["scenes"][0]["extras"] = {{"nav", {{"agentRadius", 1e30}}}};
+     },
+     "agentRadius"},
+    {"nav tile size past an int",
+     [](FloorModel& m) {
+         m.gltf["scenes"][0]["extras"] = {{"nav", {{"tileSize", 1e12}}}};
+     },
+     "tileSize"},
+    {"nav tile size not whole",
+     [](FloorModel& m) {
+         m.gltf["scenes"][0]["extras"] = {{"nav", {{"tileSize", 64.5}}}};
+     },
+     "tileSize"},
     {"nav settings not numbers",
      [](FloorModel& m) {
          m.gltf["scenes"][0]["extras"] = {{"nav", {{"cellSize", "big"}}}};

@@ -10,13 +10,14 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/common/MarkerGroups.h"
 #include "tests/support/TestWorld.h"
 
 namespace maptest {
 namespace {
 
 using engine::Vector3;
-namespace groups = engine::MapGroups;
+namespace groups = game::MarkerGroups;
 
 class ShippedMap : public ::testing::TestWithParam<const char*> {
 protected:

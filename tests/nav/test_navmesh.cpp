@@ -114,10 +114,36 @@ TEST_F(NavMeshBake, RejectsBadInputWithAnErrorLine) {
         {"only blocking geometry", {Block({0, 0, 0}, {4, 1, 4}, false)}, {}, "no walkable"},
         {"index out of range", {outOfRange}, {}, "out of range"},
         {"NaN vertex", {notANumber}, {}, "finite"},
-        {"zero cell size", {Block({0, 0, 0}, {4, 1, 4})}, badCells, "settings"},
+        {"zero cell size", {Block({0, 0, 0}, {4, 1, 4})}, badCells, "cellSize"},
         {"huge extent", {far}, {}, "too large"},
         {"floor narrower than the agent", {Block({0, 0, 0}, {0.6f, 1, 0.6f})}, {}, "no room"},
     };
+    // Settings out of their ranges, and a bake whose estimated work is too large, are
+    // refused before Recast sees them (they used to overflow its ints or run for minutes).
+    auto with = [](void (*set)(engine::NavBakeSettings&)) {
+        engine::NavBakeSettings s;
+        set(s);
+        return s;
+    };
+    const engine::NavBakeSource floor4 = Block({0, 0, 0}, {4, 1, 4});
+    cases.push_back(
+        {"huge agent radius", {floor4}, with([](auto& s) { s.agentRadius = 1e30f; }), "agentRadius"});
+    cases.push_back(
+        {"infinite agent height", {floor4}, with([](auto& s) { s.agentHeight = INFINITY; }), "agentHeight"});
+    cases.push_back({"NaN slope", {floor4}, with([](auto& s) { s.agentMaxSlope = NAN; }), "agentMaxSlope"});
+    cases.push_back({"huge tile", {floor4}, with([](auto& s) { s.tileSize = 1 << 30; }), "tileSize"});
+    cases.push_back({"tiny tile", {floor4}, with([](auto& s) { s.tileSize = 1; }), "tileSize"});
+    cases.push_back({"radius of a thousand cells",
+                     {floor4},
+                     with([](auto& s) {
+                         s.agentRadius = 10.0f;
+                         s.cellSize = 0.01f;
+                     }),
+                     "agentRadius"});
+    cases.push_back({"a square kilometre at fine cells",
+                     {Block({0, -0.5f, 0}, {1000, 1, 1000})},
+                     with([](auto& s) { s.cellSize = 0.05f; }),
+                     "grid columns"});
     for (const BadBake& c : cases) {
         ASSERT_TRUE(BakeFloor(10));  // a good mesh first: a failed bake must drop it
         EXPECT_FALSE(nav().Bake(c.sources, c.settings)) << c.name;

@@ -193,6 +193,19 @@ TEST(RoomServer, OwnerRecordHasOneWriterAndPassesToExactlyOneMember) {
     EXPECT_EQ(ra->ownerName.value(), a->userName());
     EXPECT_EQ(rb->ownerName.value(), a->userName());
 
+    // The owner cannot leave the room without an owner, nor name someone who is not there.
+    for (std::string bad : {std::string(), std::string("nobody")}) {
+        ra->ownerName = bad;
+        ASSERT_TRUE(PumpUntil(all, [&] { return ra->ownerName.value() == a->userName(); }))
+            << "a write of \"" << bad << "\"";
+    }
+    // Clearing a copy locally tells the room nothing.
+    rb->ownerName.SetLocally("");
+    PumpFor(all, 0.1);
+    EXPECT_EQ(ra->ownerName.value(), a->userName());
+    EXPECT_EQ(rc->ownerName.value(), a->userName());
+    rb->ownerName.SetLocally(a->userName());
+
     // The owner leaves a room of three: exactly one of the others is named, everywhere.
     a->LeaveRoom();
     ASSERT_TRUE(

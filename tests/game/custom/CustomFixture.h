@@ -5,12 +5,15 @@
 #include <stb_image_write.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -21,11 +24,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiBuild.h"
 #include "engine/ui/UiTester.h"
+#include "game/common/Content.h"
 #include "game/custom/MenuNextbotPanel.h"
 #include "game/custom/NextbotFileLoader.h"
 #include "game/custom/NextbotPanel.h"
 #include "game/nextbots/NextbotsManager.h"
-#include "game/common/Content.h"
 #include "tests/support/TestWorld.h"
 
 namespace nbtest {

@@ -206,6 +206,94 @@ TEST_F(ContentFiles, RecordNamingMissingFilesIsLoggedAndFallsBack) {
     EXPECT_EQ(a->hurtRange, (game::Vector2Int{30, 10}));  // kept as written; the draw sorts it
 }
 
+// Numbers that pass a type check but would break the game (a NaN position, an overflow in the
+// damage, a heal to 2^31) are held to their ranges at load, each with one warning naming the
+// record and the field.
+TEST_F(ContentFiles, RecordNumbersOutOfRangeAreClampedWithOneWarningEach) {
+    struct Case {
+        const char* field;
+        const char* json;  // the field and its value
+        float (*read)(const NextbotAttribute&);
+        float expected;
+    };
+    const Case cases[] = {
+        {"kickForce", R"("kickForce": 3.4e38)", [](const NextbotAttribute& a) { return a.kickForce; }, 10000},
+        {"killForce", R"("killForce": -5)", [](const NextbotAttribute& a) { return a.killForce; }, 0},
+        {"hurtRange x", R"("hurtRange": [-2147483648, 10])",
+         [](const NextbotAttribute& a) { return float(a.hurtRange.x); }, 0},
+        {"hurtRange y", R"("hurtRange": [0, 99999999999])",
+         [](const NextbotAttribute& a) { return float(a.hurtRange.y); }, 1000},
+        {"hurtRange x", R"("hurtRange": [-50, -10])",
+         [](const NextbotAttribute& a) { return float(a.hurtRange.x); }, 0},
+        {"gifTime", R"("gifTime": 1e30)", [](const NextbotAttribute& a) { return a.gifTime; }, 10},
+        {"audioRange", R"("audioRange": 1e9)", [](const NextbotAttribute& a) { return a.audioRange; }, 1000},
+        {"audioVolume", R"("audioVolume": 7)", [](const NextbotAttribute& a) { return a.audioVolume; }, 1},
+        {"moovingTime", R"("moovingTime": -1)", [](const NextbotAttribute& a) { return a.moovingTime; }, 0},
+        {"stopingMoovingTime", R"("stopingMoovingTime": 1e7)",
+         [](const NextbotAttribute& a) { return a.stopingMoovingTime; }, 3600},
+        {"shakeForce y", R"("shakeForce": [0, 1e20, 0])",
+         [](const NextbotAttribute& a) { return a.shakeForce.y; }, 10},
+        {"noiseNextbotDistance", R"("noiseNextbotDistance": 1e6)",
+         [](const NextbotAttribute& a) { return a.noiseNextbotDistance; }, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        world.log().History();
+        const std::size_t before = world.log().History().size();
+        const std::string path = Write("odd.json", std::string(R"({"name": "Odd", )") + c.json + "}");
+        auto a = game::LoadNextbotAttribute(path, dir.string(), world.log());
+        ASSERT_TRUE(a);
+        EXPECT_FLOAT_EQ(c.read(*a), c.expected);
+        int warnings = 0;
+        const auto& lines = world.log().History();
+        for (std::size_t i = before; i < lines.size(); ++i)
+            warnings += lines[i].find("Odd") != std::string::npos &&
+                        lines[i].find(std::string(c.field) + " ") != std::string::npos;
+        EXPECT_EQ(warnings, 1);
+    }
+}
+
+TEST_F(ContentFiles, TierNumbersAreHeldSoTheirProductsStayFinite) {
+    const std::string path = Write("tiers.json", R"({"tiers": [
+        {"name": "A", "defaultSpeed": 3e38, "angularSpeed": 3e38, "acceleration": 3e38,
+         "playerSpeedMultiplier": 3e38, "difficultyLevelSpeedMultiplier": [3e38, 1e300, 1, 1]},
+        {"name": "B"}, {"name": "C"}, {"name": "D"}, {"name": "E"}, {"name": "F"}]})");
+    auto table = game::LoadTierTable(path, world.log());
+    ASSERT_EQ(table.size(), 6u);
+    EXPECT_FLOAT_EQ(table[0].defaultSpeed, 200);
+    EXPECT_FLOAT_EQ(table[0].playerSpeedMultiplier, 10);
+    for (const auto& t : table)
+        for (float m : t.difficultyLevelSpeedMultiplier) {
+            EXPECT_TRUE(std::isfinite(t.defaultSpeed * m * t.playerSpeedMultiplier)) << t.name;
+            EXPECT_TRUE(std::isfinite(t.acceleration * m) && std::isfinite(t.angularSpeed * m)) << t.name;
+        }
+    EXPECT_TRUE(world.log().Contains("defaultSpeed 3e+38 is outside 0.1 to 200"));
+}
+
+// A name the file system refuses (too long, a symlink loop) is one error for its record; the
+// other records still load.
+TEST_F(ContentFiles, PathsTheSystemRefusesSkipOnlyTheirRecord) {
+    std::filesystem::create_directories(dir / "nextbots");
+    std::filesystem::create_symlink("loop_b", dir / "nextbots" / "loop_a.json");
+    std::filesystem::create_symlink("loop_a.json", dir / "nextbots" / "loop_b");
+    std::filesystem::create_symlink("loop_a.json", dir / "nextbots" / "loop_pic.png");
+    const std::string longName(300, 'n');
+    std::ofstream(dir / "nextbots" / "good.json") << R"({"name": "Good"})";
+    std::ofstream(dir / "nextbots" / "pictured.json")
+        << R"({"name": "Pictured", "texture": "nextbots/loop_pic.png", "gif": "nextbots/)" + longName +
+               R"(", "audioClip": "nextbots/)" + longName + R"(.ogg"})";
+    std::ofstream(dir / "nextbots" / "nextbots.json")
+        << R"({"builtIn": [")" + longName + R"(.json", "loop_a.json", "good.json", "pictured.json"]})";
+    game::NextbotContent& c = game::LoadNextbotContent(world, dir.string());
+    ASSERT_EQ(c.builtIn.size(), 2u);
+    EXPECT_EQ(c.builtIn[0]->name, "Good");
+    EXPECT_EQ(c.builtIn[1]->name, "Pictured");
+    EXPECT_TRUE(c.builtIn[1]->texture);
+    int errors = 0;
+    for (const auto& line : world.log().History()) errors += line.rfind("Error: Nextbot record", 0) == 0;
+    EXPECT_EQ(errors, 5);  // the two records, the picture, the frames and the sound
+}
+
 TEST_F(ContentFiles, MissingContentFolderStillGivesANextbot) {
     game::NextbotContent& c = game::LoadNextbotContent(world, dir.string());
     ASSERT_EQ(c.builtIn.size(), 1u);

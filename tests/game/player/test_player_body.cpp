@@ -110,6 +110,31 @@ TEST(PlayerBody, OverkillShowsZeroAndDiesOnceOnTheNextStep) {
     }
 }
 
+// Values a bad record could send: damage never heals or overflows, and a kick too large to
+// add up never makes the player's position a NaN.
+TEST(PlayerBody, BadDamageAndKicksKeepTheBodyWhole) {
+    for (int hurt : {INT_MIN, -50, -1}) {
+        PlayerScene s;
+        s.player->healthBar.SetValue(60);
+        s.player->Hurt(hurt, 0);
+        EXPECT_EQ(s.player->healthBar.value, 60) << hurt;
+    }
+    for (float force : {3.4e38f, INFINITY, NAN}) {
+        SCOPED_TRACE(force);
+        PlayerScene s;
+        s.Steps(5);
+        for (int i = 0; i < 10; ++i) {
+            s.player->Kick(engine::Vector3{force, force, -force});
+            s.Steps(10);
+        }
+        const engine::Vector3 p = s.player->transform().position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        int errors = 0;
+        for (const std::string& line : s.world.log().History()) errors += line.rfind("Error:", 0) == 0;
+        EXPECT_LE(errors, 10);  // at most one for each refused kick, none for the frames between
+    }
+}
+
 TEST(PlayerBody, RegenerationAddsAPointPerIntervalUpToAHundred) {
     PlayerScene s(true);  // with the HUD texts
     s.player->healthBar.SetValue(97);

@@ -1,0 +1,31 @@
+// A program with no window and no sound, as the room server is: it links only nb_core,
+// nb_net and nb_physics and uses each of them. The test beside it checks that no window,
+// GL or sound symbol came along.
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/net/Protocol.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+int main() {
+    engine::WorldOptions options;
+    options.echoLogToStderr = false;
+    engine::World world(options);
+    engine::WorldScope scope(world);
+    engine::GameObject* floor = world.CreateGameObject("Floor");
+    floor->AddComponent<engine::BoxCollider>()->size = {10, 1, 10};
+    world.RunFrames(2);
+    engine::RaycastHit hit;
+    const bool hitFloor =
+        world.Service<engine::PhysicsWorld>().Raycast({0, 5, 0}, engine::Vector3::down(), 10.0f, hit);
+
+    const auto bytes = engine::net::Encode(engine::net::Message{engine::net::Hello{}});
+    const bool decoded = engine::net::Decode(bytes).message.has_value();
+    if (!hitFloor || !decoded) {
+        std::fprintf(stderr, "probe: ray %d, message %d\n", hitFloor, decoded);
+        return 1;
+    }
+    return 0;
+}
