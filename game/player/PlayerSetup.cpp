@@ -15,6 +15,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/DesktopControls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -296,6 +297,17 @@ void CreatePlayerControls(engine::World& world, GameObject& canvas, GameObject& 
             if (img && j) img->color = on ? j->enabledButtonColor : j->dishighlightedSpeedUpButtonColor;
             p->ToggleFL(on);
         });
+
+    // The desktop's keys and mouse on these same controls.
+    using engine::Key;
+    engine::DesktopControls::Bindings desk;
+    desk.stick = "Canvas/JoystickField/Joystick";
+    desk.lookField = "Canvas/Camera Field";
+    desk.buttons = {{{Key::Space}, "Canvas/JumpButton", true},
+                    {{Key::C, Key::LeftCtrl, Key::RightCtrl}, "Canvas/CrouchButton", true},
+                    {{Key::LeftShift, Key::RightShift}, "Canvas/RunButton", true},
+                    {{Key::F}, "Canvas/FlashlightButton", false}};
+    world.Service<engine::DesktopControls>().Bind(std::move(desk));
 }
 
 void SetUpPlayer(MapSceneContext& ctx) {
