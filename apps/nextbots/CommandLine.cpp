@@ -113,6 +113,7 @@ std::string CommandLineHelp(const std::string& program) {
            "  --size WxH          window size (default 1280x720)\n"
            "  --fullscreen        full-screen window\n"
            "  --help              this text\n"
+           "Environment: NB_LOG_CONSOLE=1 shows the game's log across the top of the screen.\n"
            "Exit codes: 0 done, 1 a script expectation failed, 2 bad options or script.\n";
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "apps/nextbots/ScriptBindings.h"
+#include "engine/ads/PlaceholderAdService.h"
 #include "engine/app/Script.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/audio/AudioSystem.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/UiBuild.h"
 #include "game/common/Content.h"
 #include "game/custom/MenuNextbotPanel.h"
+#include "game/frontend/ConsoleDebug.h"
 #include "game/scenes/Scenes.h"
 
 namespace game {
@@ -90,6 +92,10 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
     world.Service<engine::Input>();
     world.Service<engine::AudioSystem>();
     InstallUi(world);
+    // Adverts are drawn locally; the game never contacts an advertising network.
+    world.SetService<engine::AdService>(std::make_unique<engine::PlaceholderAdService>(world));
+    if (const char* console = std::getenv("NB_LOG_CONSOLE"); console && std::string(console) == "1")
+        ConsoleDebug::SetIsEnabled(world, true);
 
     RegisterScenes(world);
     // Until the main menu holds them, the nextbot screens have a scene of their own.

@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/net/SyncComponent.h"
 
@@ -114,6 +115,7 @@ void EnetRoomClient::OnLinkLost() {
     nextAttempt = Now() + delay;
     delay = std::min(delay * 2, options.maxReconnectDelay);
     bool wasInRoom = inRoom || joining;
+    asking = false;
     ResetRoom();
     if (wasWelcomed) {
         log.Warning("Room client: connection to the server lost");
@@ -160,6 +162,25 @@ void EnetRoomClient::SendRawForTest(std::span<const std::uint8_t> bytes, std::ui
     if (enet_peer_send(peer, channel, packet) != 0) enet_packet_destroy(packet);
 }
 
+bool ParseServerAddress(std::string_view text, RoomClientOptions& options) {
+    if (text.empty()) return true;
+    std::string_view host = text;
+    std::uint16_t port = options.port;
+    if (auto colon = text.rfind(':'); colon != std::string_view::npos) {
+        host = text.substr(0, colon);
+        std::string_view digits = text.substr(colon + 1);
+        unsigned value = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (ec != std::errc() || end != digits.data() + digits.size() || value == 0 || value > 65535)
+            return false;
+        port = static_cast<std::uint16_t>(value);
+    }
+    if (host.empty()) return false;
+    options.host = std::string(host);
+    options.port = port;
+    return true;
+}
+
 EnetRoomClient& InstallRoomClient(World& world, RoomClientOptions options) {
     auto& client = static_cast<EnetRoomClient&>(
         world.SetService<IRoomClient>(std::make_unique<EnetRoomClient>(world.log(), std::move(options))));
@@ -194,7 +215,7 @@ void EnetRoomClient::VanishForTest() {
     enet_host_destroy(host);
     host = nullptr;
     peer = nullptr;
-    linked = welcomed = false;
+    linked = welcomed = asking = false;
     ResetRoom();
 }
 
@@ -212,14 +233,16 @@ void EnetRoomClient::RefreshRoomList() {
 }
 
 bool EnetRoomClient::CreateRoom(const std::string& fullName, std::uint16_t pin, int maxUsers) {
-    if (!welcomed || inRoom || joining || !IsValidName(fullName, kMaxRoomNameBytes)) return false;
-    return Send(net::CreateRoom{fullName, pin, options.userName,
-                                static_cast<std::uint16_t>(std::clamp(maxUsers, 0, 65535))});
+    if (!welcomed || inRoom || joining || asking || !IsValidName(fullName, kMaxRoomNameBytes)) return false;
+    asking = Send(net::CreateRoom{fullName, pin, options.userName,
+                                  static_cast<std::uint16_t>(std::clamp(maxUsers, 0, 65535))});
+    return asking;
 }
 
 bool EnetRoomClient::JoinRoom(const std::string& fullName, std::uint16_t pin) {
-    if (!welcomed || inRoom || joining || !IsValidName(fullName, kMaxRoomNameBytes)) return false;
-    return Send(net::JoinRoom{fullName, pin, options.userName});
+    if (!welcomed || inRoom || joining || asking || !IsValidName(fullName, kMaxRoomNameBytes)) return false;
+    asking = Send(net::JoinRoom{fullName, pin, options.userName});
+    return asking;
 }
 
 void EnetRoomClient::LeaveRoom() {
@@ -304,6 +327,7 @@ void EnetRoomClient::Handle(const Message& m) {
         onConnected.Invoke();
     } else if (const auto* r = std::get_if<Refused>(&m)) {
         if (IsBlocking(r->request)) code = r->code;
+        if (r->request == KindOf(net::CreateRoom{}) || r->request == KindOf(net::JoinRoom{})) asking = false;
         log.Info(std::string("Room client: ") + KindName(r->request) + " refused: " + RoomCodeName(r->code));
         onRefused.Invoke(r->request, r->code);
     } else if (const auto* list = std::get_if<RoomList>(&m)) {
@@ -311,6 +335,7 @@ void EnetRoomClient::Handle(const Message& m) {
         for (const RoomListEntry& e : list->rooms) roomList.push_back({e.name, e.users});
     } else if (const auto* j = std::get_if<RoomJoined>(&m)) {
         ResetRoom();
+        asking = false;
         joining = true;
         room = j->room;
         myId = j->yourId;

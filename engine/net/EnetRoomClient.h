@@ -15,6 +15,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -36,6 +37,10 @@ struct RoomClientOptions {
     double maxReconnectDelay = 8.0;
     double timeout = 8.0;  // seconds of silence before the link counts as lost
 };
+
+// Reads a server setting: "host" or "host:port" (an empty text keeps the options' values).
+// False, leaving `options` as they were, for a bad port or an empty host.
+bool ParseServerAddress(std::string_view text, RoomClientOptions& options);
 
 // Makes a room client the World's room service (and so the transport of its synchronised
 // components), attached to the World's frame.
@@ -134,6 +139,7 @@ private:
     std::vector<RoomInfo> roomList;
     net::RoomCode code = net::RoomCode::Ok;
 
+    bool asking = false;   // a create or join is on its way: a second one waits for the answer
     bool joining = false;  // a RoomJoined came, RoomReady not yet
     bool inRoom = false;
     std::string room;

@@ -3,8 +3,8 @@
 // map's respawn points and places the player on a random one (at map start, after a fall
 // below the map, at respawn). When the player dies it throws a rag doll from the player's
 // pose, swaps the living view for the death view, stops the timer and counts down
-// `respawnTime` seconds of frame time, then shows the respawn screen (and an interstitial
-// advert once the advert code exists). The respawn button calls RespawnPlayer.
+// `respawnTime` seconds of frame time, then shows the respawn screen and the interstitial
+// advert it asked for when the map started. The respawn button calls RespawnPlayer.
 //
 // It also carries the two synchronised speed values the nextbots give the player and hands
 // them to the player's body while its own base multiplier is still 0.
@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/net/SyncComponent.h"
+#include "game/common/IInterstitialAd.h"
 
 namespace engine {
 class Camera;
@@ -25,16 +26,6 @@ class Transform;
 namespace game {
 
 class IGameClock;
-
-// What the player controller needs from the interstitial advert; the advert component
-// implements it when it lands. Without one nothing is loaded or shown and the respawn
-// screen appears all the same.
-class IInterstitialAd {
-public:
-    virtual ~IInterstitialAd() = default;
-    virtual void LoadInterstitialAd() = 0;
-    virtual void ShowAd() = 0;
-};
 
 class PlayerController : public engine::SyncComponent {
 public:
@@ -57,7 +48,7 @@ public:
     engine::Ref<engine::Rigidbody> dollRig;         // receives the death force
     float explosionForce = 0.0f;                    // each nextbot's set-up writes its kill force here
     engine::Ref<IGameClock> timer;
-    engine::Ref<IInterstitialAd> interstitialAdManager;  // empty until the advert code exists
+    engine::Ref<IInterstitialAd> interstitialAdManager;  // the scene's advert; may be empty
     engine::Ref<engine::GameObject> respawnCanvas;       // the respawn screen and its button
     engine::SyncVar<float> defaultSpeed{*this, "defaultSpeed", 0.0f};
     engine::SyncVar<float> speedMultiplier{*this, "speedMultiplier", 0.0f};

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/common/Content.h"
 #include "game/common/MapSceneContext.h"
+#include "game/frontend/InGameMenuSetup.h"
 #include "game/multiplayer/NetworkSetup.h"
 #include "game/nextbots/NextbotsSetup.h"
 #include "game/player/PlayerControllerSetup.h"
@@ -69,6 +70,7 @@ void BuildMapScene(engine::World& world, const std::string& name) {
     SetUpNetwork(ctx);
     SetUpWorldSettings(ctx);
     SetUpItems(ctx);
+    SetUpInGameMenu(ctx);
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The game binary plays a scripted chase on the Yard: three nextbots catch the player
 # standing at its respawn point, it dies (health 0, the timer stopped at the time it lived,
-# the respawn screen up after the countdown), the respawn button brings it back (health 100,
-# the timer from zero, the screen gone), and they catch it again. The same seed plays the
+# the respawn screen and the placeholder advert up after the countdown; the advert is
+# closed), the respawn button brings it back (health 100, the timer from zero, the screen gone), and they catch it again. The same seed plays the
 # same game twice, at the hardest difficulty. (With seed 5 the first catch comes at about 6 s and the second about 7 s
 # after the respawn; each wait adds the 5 s countdown and a few seconds to spare.)
 set -u
@@ -17,6 +17,9 @@ print Canvas/HealthPanel/HealthText
 print Respawn Canvas
 seconds 14
 expect Player died
+expect ShowAd True
+click Advert/Close
+frames 2
 print Canvas/HealthPanel/HealthText
 print Respawn Canvas
 print Canvas/Timer
@@ -27,6 +30,8 @@ print Canvas/HealthPanel/HealthText
 print Respawn Canvas
 print Canvas/Timer
 seconds 18
+click Advert/Close
+frames 2
 print Canvas/HealthPanel/HealthText
 print Respawn Canvas
 print Canvas/Timer

@@ -91,7 +91,10 @@ TEST(RoomServer, CreateAndJoinMatchRoomNamesAcrossLetterCase) {
     ASSERT_NE(a->userName(), b->userName()) << "the server hands out unique names";
 
     ASSERT_TRUE(a->CreateRoom("Map1_Room1", 48213));
+    EXPECT_FALSE(a->CreateRoom("Map1_Room1", 48213)) << "one request at a time";
+    EXPECT_FALSE(a->JoinRoom("Map1_Room1", 48213));
     ASSERT_TRUE(PumpUntil(all, [&] { return a->InRoom(); }));
+    EXPECT_EQ(a->lastCode(), RoomCode::Ok);
     EXPECT_EQ(a.events.back(), "joined Map1_Room1 as " + a->userName());
 
     b->RefreshRoomList();
@@ -487,4 +490,25 @@ TEST(RoomServer, ProgramStopsCleanlyOnSigterm) {
     fclose(stream);
     EXPECT_NE(rest.find("Signal SIGTERM received"), std::string::npos) << rest;
     EXPECT_NE(rest.find("Stopped"), std::string::npos) << rest;
+}
+
+TEST(RoomClient, ServerAddressSetting) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* host;
+        std::uint16_t port;
+    };
+    const Case cases[] = {
+        {"", true, "127.0.0.1", kDefaultPort},           {"rooms.local", true, "rooms.local", kDefaultPort},
+        {"10.0.0.2:4000", true, "10.0.0.2", 4000},       {":4000", false, "127.0.0.1", kDefaultPort},
+        {"host:", false, "127.0.0.1", kDefaultPort},     {"host:70000", false, "127.0.0.1", kDefaultPort},
+        {"host:12ab", false, "127.0.0.1", kDefaultPort},
+    };
+    for (const Case& c : cases) {
+        RoomClientOptions o;
+        EXPECT_EQ(ParseServerAddress(c.text, o), c.ok) << c.text;
+        EXPECT_EQ(o.host, c.host) << c.text;
+        EXPECT_EQ(o.port, c.port) << c.text;
+    }
 }

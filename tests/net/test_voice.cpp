@@ -5,7 +5,11 @@
 #include <array>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Microphone.h"
 #include "engine/net/Voice.h"
+#include "engine/net/voice/MicrophoneVoiceSource.h"
+#include "engine/net/voice/VoicePlayback.h"
 #include "tests/net/RoomTestServer.h"
 
 using namespace engine;
@@ -104,4 +108,77 @@ TEST(Voice, LostFramesAreConcealedAndLateOnesDropped) {
     PumpFor(all, 0.05);
     EXPECT_EQ(vb.framesReceived(a->userName()), 4) << "the late frame 1 is dropped";
     EXPECT_EQ(played, 6) << "four frames and two concealed";
+}
+
+TEST(Voice, TheMicrophoneGivesEveryCapturedFrameOnce) {
+    World world(nbtest::QuietOptions());
+    Microphone& mic = world.Service<Microphone>();
+    mic.AddScriptedDevice("test mic");
+    MicrophoneVoiceSource source(mic, "test mic");
+    ASSERT_TRUE(source.Start());
+    std::array<float, kVoiceFrameSamples> frame;
+    EXPECT_FALSE(source.NextFrame(frame)) << "nothing captured yet";
+
+    std::vector<float> heard(kVoiceFrameSamples * 2 + 100);
+    for (std::size_t i = 0; i < heard.size(); ++i) heard[i] = static_cast<float>(i % 7) / 10;
+    mic.Feed("test mic", heard.data(), static_cast<int>(heard.size()));
+    ASSERT_TRUE(source.NextFrame(frame));
+    EXPECT_FLOAT_EQ(frame[8], heard[8]);
+    ASSERT_TRUE(source.NextFrame(frame));
+    EXPECT_FLOAT_EQ(frame[0], heard[kVoiceFrameSamples]);
+    EXPECT_FALSE(source.NextFrame(frame)) << "100 samples are not a frame";
+
+    // Far behind: only the newest frame goes out.
+    std::vector<float> burst(kVoiceSampleRate * 3 / 4, 0.5f);
+    burst.back() = 0.25f;
+    mic.Feed("test mic", burst.data(), static_cast<int>(burst.size()));
+    ASSERT_TRUE(source.NextFrame(frame));
+    EXPECT_FLOAT_EQ(frame[kVoiceFrameSamples - 1], 0.25f);
+    EXPECT_FALSE(source.NextFrame(frame));
+
+    source.Stop();
+    EXPECT_FALSE(mic.IsRecording("test mic"));
+}
+
+TEST(Voice, PlaybackBuffersAheadSilencesWhatPlayedAndStopsWhenQuiet) {
+    World world(nbtest::QuietOptions());
+    WorldScope scope(world);
+    auto* source = world.CreateGameObject("Voice")->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    VoicePlayback playback(*source);
+    std::vector<float> frame(kVoiceFrameSamples, 0.5f);
+
+    playback.Push(frame);
+    playback.Push(frame);
+    EXPECT_FALSE(source->isPlaying()) << "60 ms are buffered first";
+    playback.Push(frame);
+    ASSERT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->clip, playback.ring());
+    EXPECT_TRUE(source->loop);
+
+    world.Frame(0.02f);
+    playback.Update(0.02f);
+    // What played is silent now; what waits still sounds.
+    std::span<const float> ring = playback.ring()->data();
+    int head = static_cast<int>(source->time() * kVoiceSampleRate);
+    ASSERT_GT(head, 100);
+    EXPECT_EQ(ring[static_cast<std::size_t>(head - 100)], 0.0f);
+    EXPECT_EQ(ring[static_cast<std::size_t>(3 * kVoiceFrameSamples - 10)], 0.5f);
+
+    // A frame after a gap goes ahead of the play head, not behind it.
+    for (int i = 0; i < 7; ++i) {
+        world.Frame(0.02f);
+        playback.Update(0.02f);
+    }
+    std::vector<float> late(kVoiceFrameSamples, 0.25f);
+    playback.Push(late);
+    head = static_cast<int>(source->time() * kVoiceSampleRate);
+    EXPECT_EQ(ring[static_cast<std::size_t>(head + 3 * kVoiceFrameSamples + 10)], 0.25f);
+
+    for (int i = 0; i < 30; ++i) {
+        world.Frame(0.02f);
+        playback.Update(0.02f);
+    }
+    EXPECT_FALSE(source->isPlaying()) << "stopped after half a second of quiet";
+    EXPECT_FALSE(playback.playing());
 }

@@ -10,6 +10,7 @@
 #include "engine/render/Light.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTester.h"
+#include "game/frontend/AdInterstitialController.h"
 #include "game/player/PlayerCamera.h"
 
 namespace {
@@ -17,13 +18,24 @@ namespace {
 using death_test::DeathScene;
 using engine::Vector3;
 
-// Counts what the player controller asks of the interstitial advert.
-class FakeAd : public engine::Component, public game::IInterstitialAd {
-public:
-    int loads = 0, shows = 0;
-    void LoadInterstitialAd() override { ++loads; }
-    void ShowAd() override { ++shows; }
+// The scene's interstitial advert controller (with no advertising service: nothing loads);
+// what the player controller asks of it shows in the log.
+struct AdProbe {
+    engine::World& world;
+    int Count(const std::string& text) const {
+        int n = 0;
+        for (const std::string& line : world.log().History()) n += line.find(text) != std::string::npos;
+        return n;
+    }
+    int loads() const { return Count("InterstitialAd loading..."); }
+    int shows() const { return Count("ShowAd "); }
 };
+
+AdProbe AttachAd(DeathScene& scene) {
+    scene.controller->interstitialAdManager =
+        scene.world.CreateGameObject("Ads")->AddComponent<game::AdInterstitialController>();
+    return AdProbe{scene.world};
+}
 
 TEST(PlayerController, StartCollectsRespawnPointsAndPlacesThePlayerOnOne) {
     DeathScene scene;
@@ -142,18 +154,17 @@ TEST(PlayerController, DeathViewTakesThePlayersCullingMasksAndFlashlightState) {
 
 TEST(PlayerController, RespawnScreenAppearsWhenTheCountdownReachesFiveSeconds) {
     DeathScene scene;
-    auto* ad = scene.world.CreateGameObject("Ads")->AddComponent<FakeAd>();
-    scene.controller->interstitialAdManager = ad;
+    AdProbe ad = AttachAd(scene);
     scene.player->onDeath();  // between frames: every following frame counts in full
     scene.world.RunFrames(249);
     EXPECT_FALSE(scene.RespawnScreen()->activeSelf());
-    EXPECT_EQ(ad->shows, 0);
+    EXPECT_EQ(ad.shows(), 0);
     scene.world.RunFrames(1);  // 250 frames of 0.02 s: 5 seconds
     EXPECT_TRUE(scene.RespawnScreen()->activeSelf());
-    EXPECT_EQ(ad->shows, 1);
+    EXPECT_EQ(ad.shows(), 1);
     EXPECT_EQ(scene.controller->_respawnTime, 0.0f);
     scene.world.RunFrames(100);
-    EXPECT_EQ(ad->shows, 1);
+    EXPECT_EQ(ad.shows(), 1);
 }
 
 TEST(PlayerController, RespawnScreenShowsWithoutAnAdvert) {
@@ -241,13 +252,12 @@ TEST(PlayerController, ARespawnTimeOfZeroOrLessShowsTheScreenAtOnce) {
     const float times[] = {0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN()};
     for (float time : times) {
         DeathScene scene(true, time);
-        auto* ad = scene.world.CreateGameObject("Ads")->AddComponent<FakeAd>();
-        scene.controller->interstitialAdManager = ad;
+        AdProbe ad = AttachAd(scene);
         scene.player->onDeath();
         EXPECT_TRUE(scene.RespawnScreen()->activeSelf()) << time;
-        EXPECT_EQ(ad->shows, 1) << time;
+        EXPECT_EQ(ad.shows(), 1) << time;
         scene.world.RunFrames(10);
-        EXPECT_EQ(ad->shows, 1) << time;
+        EXPECT_EQ(ad.shows(), 1) << time;
         scene.controller->RespawnPlayer();
         EXPECT_FALSE(scene.RespawnScreen()->activeSelf()) << time;
     }
@@ -255,11 +265,10 @@ TEST(PlayerController, ARespawnTimeOfZeroOrLessShowsTheScreenAtOnce) {
 
 TEST(PlayerController, AdvertIsPreloadedWhenTheMapStarts) {
     DeathScene scene(true, 5.0f, false);
-    auto* ad = scene.world.CreateGameObject("Ads")->AddComponent<FakeAd>();
-    scene.controller->interstitialAdManager = ad;
+    AdProbe ad = AttachAd(scene);
     scene.world.RunFrames(10);
-    EXPECT_EQ(ad->loads, 1);
-    EXPECT_EQ(ad->shows, 0);
+    EXPECT_EQ(ad.loads(), 1);
+    EXPECT_EQ(ad.shows(), 0);
 }
 
 TEST(PlayerController, HandsTheNextbotSpeedsToAPlayerWithoutItsOwn) {
