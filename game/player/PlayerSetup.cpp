@@ -184,7 +184,7 @@ GameObject* CreatePlayerBody(engine::World& world, Vector3 position) {
     fl->type = engine::Light::Spot;
     fl->range = 25.0f;
     fl->spotAngle = 55.0f;
-    fl->intensity = 1.6f;
+    fl->intensity = 1.0f;  // with the sky light indoors, a soft patch rather than a glare
     fl->color = {1.0f, 0.96f, 0.86f, 1.0f};
     fl->shadows = false;
     fl->SetEnabled(false);  // the flashlight starts off

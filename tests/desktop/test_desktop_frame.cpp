@@ -12,6 +12,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/VirtualDisplay.h"
 #include "engine/ui/Canvas.h"
@@ -245,6 +246,65 @@ TEST_F(DesktopWindow, FullNoiseLeavesTheSceneVisible) {
     const double fromScene = meanDiff(noisy, scene), fromNoise = meanDiff(noisy, pure);
     EXPECT_GT(fromScene, 3.0) << "no noise shown";
     EXPECT_GT(fromNoise, 2.0 * fromScene) << "the frame is mostly noise";
+    EXPECT_EQ(g.Errors(), "");
+}
+
+// Brightness of a frame: the median of the pixels' luminance and the share of burnt-out
+// (all channels near full) pixels, over a grid of the whole screen.
+struct Brightness {
+    int median = 0;
+    double burnt = 0;
+};
+Brightness Measure(const Pixels& p) {
+    std::vector<int> lum;
+    int burnt = 0;
+    for (int y = 0; y < p.h; y += 4)
+        for (int x = 0; x < p.w; x += 4) {
+            const unsigned char* c = p.At(x, y);
+            lum.push_back((2 * c[0] + 5 * c[1] + c[2]) / 8);
+            if (c[0] >= 250 && c[1] >= 250 && c[2] >= 250) ++burnt;
+        }
+    std::nth_element(lum.begin(), lum.begin() + lum.size() / 2, lum.end());
+    return {lum[lum.size() / 2], double(burnt) / double(lum.size())};
+}
+
+// Inside the Building at the easiest difficulty the player sees the rooms, and the
+// flashlight at a wall near or far lights a soft patch, never a burnt white disc.
+TEST_F(DesktopWindow, TheBuildingIsLitAndTheFlashlightIsASoftCone) {
+    DesktopGame g(Window("Building", 1280, 720));
+    if (!g.windowOpen) GTEST_SKIP() << "no GL window under Xvfb: " << g.Errors();
+    ASSERT_NE(g.player, nullptr) << g.Errors();
+    // Canvas off: the frame is the scene alone.
+    engine::ui::FindByPath(g.world, "Canvas")->SetActive(false);
+    struct Spot {
+        engine::Vector3 at;
+        float yaw;
+        const char* what;
+    };
+    // In the ground-floor corridor, facing its wall 1 m away, and down the corridor.
+    const Spot spots[] = {{{-10.0f, 1.3f, 1.0f}, 0.0f, "corridor wall at 1 m"},
+                          {{-10.0f, 1.3f, -6.0f}, 0.0f, "corridor wall at 8 m"},
+                          {{-10.0f, 1.3f, 0.0f}, 90.0f, "down the corridor"}};
+    for (const Spot& s : spots) {
+        SCOPED_TRACE(s.what);
+        g.player->Teleport(s.at, s.yaw);
+        if (engine::Light* fl = g.player->FL.get()) fl->SetEnabled(false);
+        g.world.RunFrames(10);
+        const Brightness dark = Measure(Render(g));
+        EXPECT_GT(dark.median, 45) << "the Building is nearly black";
+        engine::Light* fl = g.player->FL.get();
+        ASSERT_NE(fl, nullptr);
+        fl->SetEnabled(true);
+        g.world.RunFrames(2);
+        const Pixels lit = Render(g);
+        const Brightness withLight = Measure(lit);
+        EXPECT_LT(withLight.burnt, 0.01) << "a burnt disc";
+        EXPECT_GE(withLight.median, dark.median) << "the flashlight darkens";
+        if (s.yaw == 0.0f && s.at.z == 1.0f) {
+            EXPECT_TRUE(
+                g.display().SaveScreenshot(std::string(NB_BINARY_DIR) + "/desktop_flashlight_1m.png"));
+        }
+    }
     EXPECT_EQ(g.Errors(), "");
 }
 
