@@ -5,15 +5,6 @@
 
 namespace game {
 
-NextbotsRoomMenu* NextbotsRoomMenu::instance() {
-    engine::World* world = engine::World::Current();
-    return world ? instance(*world) : nullptr;
-}
-
-NextbotsRoomMenu* NextbotsRoomMenu::instance(engine::World& world) {
-    return world.Singleton<NextbotsRoomMenu>(kOnlineStateObject);
-}
-
 std::vector<IRoomAvatar*> NextbotsRoomMenu::UsersInRoom() const {
     std::vector<IRoomAvatar*> present;
     for (const auto& user : usersInRoom)

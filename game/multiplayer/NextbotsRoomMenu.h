@@ -14,6 +14,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneSingleton.h"
 #include "game/common/RoomSession.h"
 
 namespace engine {
@@ -24,7 +25,9 @@ class World;
 
 namespace game {
 
-class NextbotsRoomMenu : public engine::Component, public IRoomSession {
+class NextbotsRoomMenu : public engine::Component,
+                         public engine::SceneSingleton<NextbotsRoomMenu>,
+                         public IRoomSession {
 public:
     NB_TYPENAME(NextbotsRoomMenu)
 
@@ -48,11 +51,10 @@ public:
     // This client's own avatar, once it has started.
     engine::Ref<IRoomAvatar> localAvatar;
 
-    // The scene's room menu: the cached one, else the component of the object "Network"
-    // (found again once the cached one is destroyed). nullptr without a current World or
-    // without such an object.
-    static NextbotsRoomMenu* instance();
-    static NextbotsRoomMenu* instance(engine::World& world);
+    // Found by the one rule of scene singletons (engine/core/SceneSingleton.h): the
+    // registered one, else the component of the object "Network".
+    static constexpr const char* kSingletonObject = kOnlineStateObject;
+    using engine::SceneSingleton<NextbotsRoomMenu>::instance;
 
     // The player's chosen name: the text of playerName, empty without the field.
     std::string PlayerNameText() const;

@@ -1,5 +1,4 @@
 #include "game/nextbots/NextbotsSetup.h"
-#include "game/common/MarkerGroups.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/common/Content.h"
+#include "game/common/MarkerGroups.h"
 #include "game/nextbots/Nextbot.h"
 #include "game/nextbots/NextbotContent.h"
 #include "game/nextbots/NextbotsController.h"
@@ -86,7 +86,7 @@ void SetUpNextbots(MapSceneContext& ctx) {
     auto* controller = go->AddComponent<NextbotsController>();
     controller->nextbotPrefab = MakeNextbotPrefab(world, manager, false);
     controller->nextbotMultiplayerPrefab = MakeNextbotPrefab(world, manager, true);
-    controller->playerController = PlayerController::instance();
+    controller->playerController = PlayerController::instance(world);
 
     // The respawn points are copies of the map's markers, so the controller owns their parent.
     engine::GameObject* points = world.CreateGameObject("NextbotRespawnPoints", &go->transform());

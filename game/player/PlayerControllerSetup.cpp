@@ -1,5 +1,4 @@
 #include "game/player/PlayerControllerSetup.h"
-#include "game/common/MarkerGroups.h"
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/UiBuild.h"
 #include "game/common/Content.h"
 #include "game/common/IGameClock.h"
+#include "game/common/MarkerGroups.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerCamera.h"
 #include "game/player/PlayerController.h"
@@ -71,7 +71,7 @@ void AddDeathView(MapSceneContext& ctx, PlayerController& controller) {
 
 void AddLivingView(MapSceneContext& ctx, PlayerController& controller) {
     // The player's own view and controls go while the death view is on.
-    if (PlayerCamera* playerCamera = PlayerCamera::instance())
+    if (PlayerCamera* playerCamera = PlayerCamera::instance(ctx.world))
         if (engine::Camera* camera = playerCamera->playerCamera.get())
             controller.activateObjects.emplace_back(&camera->gameObject());
     // Every control of the living player (a dead player has nothing to press) and the
@@ -81,7 +81,7 @@ void AddLivingView(MapSceneContext& ctx, PlayerController& controller) {
                              "FlashlightButton", "HealthPanel", "Stamina", "Vignette", "Noise"})
         if (engine::GameObject* control = ctx.world.Find(name))
             controller.activateObjects.emplace_back(control);
-    if (Player* player = Player::instance()) controller.playerLight = player->FL;
+    if (Player* player = Player::instance(ctx.world)) controller.playerLight = player->FL;
 }
 
 void AddRespawnScreen(MapSceneContext& ctx, PlayerController& controller) {
@@ -122,7 +122,7 @@ void SetUpPlayerController(MapSceneContext& ctx) {
     // The death view starts hidden; the respawn screen is hidden above.
     for (const auto& hidden : controller->disactivateObjects)
         if (engine::GameObject* go = hidden.get()) go->SetActive(false);
-    controller->timer = ctx.world.Singleton<IGameClock>();  // usually set up later; the timer links itself
+    controller->timer = IGameClock::instance(ctx.world);  // usually set up later; the timer links itself
 }
 
 }  // namespace game

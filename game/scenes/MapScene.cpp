@@ -1,11 +1,11 @@
 #include "game/scenes/MapScene.h"
 
-#include "engine/core/Layers.h"
 #include "engine/map/MapLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuild.h"
 #include "game/common/Content.h"
 #include "game/common/MapSceneContext.h"
 #include "game/frontend/InGameMenuSetup.h"
@@ -22,15 +22,10 @@ namespace game {
 namespace {
 
 engine::GameObject* MakeCanvas(engine::World& world) {
-    engine::GameObject* canvas = world.CreateGameObject("Canvas");
-    canvas->SetLayer(engine::Layers::UI);
-    canvas->AddComponent<engine::RectTransform>();
-    canvas->AddComponent<engine::Canvas>();
-    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 1.0f;
-    return canvas;
+    engine::Canvas* canvas = engine::ui::CreateCanvas(world, "Canvas", 0, {1280, 720});
+    // Scaled by the screen's height alone.
+    canvas->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight = 1.0f;
+    return &canvas->gameObject();
 }
 
 void MakeSun(engine::World& world) {
