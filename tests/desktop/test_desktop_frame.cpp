@@ -20,6 +20,7 @@
 #include "engine/ui/UiTester.h"
 #include "game/nextbots/Nextbot.h"
 #include "game/nextbots/ScreenNoise.h"
+#include "game/world/CoinController.h"
 #include "tests/desktop/DesktopGame.h"
 #include "tests/render/MesaUnderSanitizers.h"
 
@@ -305,6 +306,44 @@ TEST_F(DesktopWindow, TheBuildingIsLitAndTheFlashlightIsASoftCone) {
                 g.display().SaveScreenshot(std::string(NB_BINARY_DIR) + "/desktop_flashlight_1m.png"));
         }
     }
+    EXPECT_EQ(g.Errors(), "");
+}
+
+// A coin is its picture: where the picture is clear (the corners of its square) the scene
+// behind shows, not a dark square.
+TEST_F(DesktopWindow, ACoinHasNoSquareAroundItsPicture) {
+    DesktopGame g(Window("Yard", 1280, 720));
+    if (!g.windowOpen) GTEST_SKIP() << "no GL window under Xvfb: " << g.Errors();
+    ASSERT_NE(g.player, nullptr) << g.Errors();
+    engine::ui::FindByPath(g.world, "Canvas")->SetActive(false);
+    auto* coins = g.world.FindObjectOfType<game::CoinController>();
+    ASSERT_NE(coins, nullptr);
+    ASSERT_GT(coins->itemCount(), 0);
+    engine::GameObject* coin = coins->items[0].item.get();
+    ASSERT_NE(coin, nullptr);
+    const engine::Vector3 c = coin->transform().position();
+    g.player->Teleport(c + engine::Vector3{0.0f, 0.25f, -2.6f}, 0.0f);
+    g.world.RunFrames(3);
+    const Pixels with = Render(g);
+    EXPECT_TRUE(g.display().SaveScreenshot(std::string(NB_BINARY_DIR) + "/desktop_coin.png"));
+    coin->SetActive(false);
+    const Pixels without = Render(g);
+    coin->SetActive(true);
+    // Where the coin changes the frame, and how much of its bounding box it changes.
+    int x0 = with.w, x1 = -1, y0 = with.h, y1 = -1;
+    for (int y = 0; y < with.h; ++y)
+        for (int x = 0; x < with.w; ++x)
+            if (Diff(with, without, x, y) > kChanged) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    ASSERT_GT(x1 - x0, 20) << "the coin is not in view";
+    ASSERT_GT(y1 - y0, 20);
+    int changed = 0, total = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x, ++total)
+            if (Diff(with, without, x, y) > kTouched) ++changed;
+    // A round picture covers about pi/4 of its square; an opaque square all of it.
+    EXPECT_LT(double(changed) / total, 0.9) << "the coin stands on a square";
     EXPECT_EQ(g.Errors(), "");
 }
 
