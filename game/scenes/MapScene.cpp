@@ -71,6 +71,8 @@ void BuildMapScene(engine::World& world, const std::string& name) {
     SetUpWorldSettings(ctx);
     SetUpItems(ctx);
     SetUpInGameMenu(ctx);
+    SetUpRoomMenu(ctx);
+    RegisterSceneSync(world);
 }
 
 }  // namespace game
