@@ -110,8 +110,11 @@ void SetUpNetwork(MapSceneContext& ctx) {
 void SetUpRoomMenu(MapSceneContext& ctx) {
     engine::World& world = ctx.world;
     NextbotsRoomMenu* menu = NextbotsRoomMenu::instance(world);
-    engine::GameObject* settings = world.Find("Settings Panel");
-    if (!menu || !settings) return;
+    // The panel starts closed: found under its canvas, which is open.
+    engine::GameObject* canvas = world.Find("Menu Canvas");
+    engine::Transform* panelTransform = canvas ? canvas->transform().Find("Settings Panel") : nullptr;
+    if (!menu || !panelTransform) return;
+    engine::GameObject* settings = &panelTransform->gameObject();
     // The room menu covers the settings screen while its "Rooms" tab is open.
     engine::Image* panelImage = ui::CreateImage(*settings, "Room Menu", {0.07f, 0.08f, 0.12f, 1});
     engine::GameObject& panel = panelImage->gameObject();

@@ -90,13 +90,15 @@ void NextbotsRoomMenu::SetInteractable(engine::Ref<engine::Button>& button, bool
 
 void NextbotsRoomMenu::Start() {
     engine::IRoomClient* c = client();
+    // The entries come back (and an old passcode moves to the secret store) with or without
+    // the room package.
+    LoadServerData();
     if (!c) {
         // A World may run without the room package (single-player builds, tests): a warning.
         world().log().Warning("Unable to find a active object of type Multiplayer.");
         SetTitle("Missing Multiplayer Component");
         SetEnabled(false);
     } else {
-        LoadServerData();
         c->onConnected.Subscribe(*this, [this] { Connected(); });
         c->onDisconnected.Subscribe(*this, [this] { Disconnected(); });
         c->onJoinedRoom.Subscribe(
