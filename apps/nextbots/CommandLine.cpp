@@ -68,12 +68,21 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.seedGiven = true;
         } else if (a == "--prefs") {
             if (!value(o.prefsPath)) return r;
+            // An empty name would quietly mean the player's own file.
+            if (o.prefsPath.empty()) {
+                r.error = "--prefs needs a file name";
+                return r;
+            }
         } else if (a == "--script") {
             if (!value(o.scriptPath)) return r;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotPath)) return r;
         } else if (a == "--nextbots") {
             if (!value(o.nextbots)) return r;
+            if (o.nextbots.empty()) {
+                r.error = "--nextbots needs ID:COUNT pairs separated by commas, as 0:1,2:3";
+                return r;
+            }
         } else if (a == "--mode" || a == "--difficulty") {
             if (!value(v)) return r;
             const long long top = a == "--mode" ? 2 : 3;

@@ -21,6 +21,7 @@
 #include "game/common/Content.h"
 #include "game/custom/MenuNextbotPanel.h"
 #include "game/frontend/ConsoleDebug.h"
+#include "game/scenes/MapScene.h"
 #include "game/scenes/Scenes.h"
 
 namespace game {
@@ -122,6 +123,7 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
     const float fixedFrame = world.time().fixedDeltaTime;
     auto last = std::chrono::steady_clock::now();
     int frames = 0;
+    bool mapFailed = false;
     while (!world.IsQuitting() && !stopRequested()) {
         if (o.frames >= 0 && frames >= o.frames) break;
         if (runner && !runner->BeforeFrame()) break;
@@ -131,6 +133,12 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
         last = now;
         world.Frame(dt);
         ++frames;
+        // Headless, a map that failed to load ends the run (its error line is out already);
+        // in a window the error stays on screen.
+        if (headless && LastMapLoadFailure(world).failed) {
+            mapFailed = true;
+            break;
+        }
         if (headless && !runner && o.frames < 0) {
             // A headless game with no end runs in real time until a signal stops it.
             std::this_thread::sleep_until(now + std::chrono::milliseconds(20));
@@ -141,6 +149,7 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
     // A Quit() already raised onQuit at the end of its frame.
     if (!world.IsQuitting()) world.onQuit.Invoke();
     world.prefs().Save();
+    if (mapFailed) return 1;
     return runner ? runner->exitCode() : 0;
 }
 

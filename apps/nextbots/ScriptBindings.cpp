@@ -7,7 +7,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTester.h"
+#include "game/common/Content.h"
 #include "game/common/PrefKeys.h"
+#include "game/custom/CustomNextbotRecords.h"
+#include "game/nextbots/NextbotContent.h"
 #include "game/nextbots/NextbotsSetup.h"
 
 #include <iostream>
@@ -64,8 +67,16 @@ bool ApplyStartOptions(engine::World& world, const CommandLine& options) {
     const std::string chosen =
         options.nextbots.empty() && quickGame ? std::string("1:1,2:1") : options.nextbots;
     if (chosen.empty()) return true;
+    // Only ids that exist: the built-in nextbots, then the custom slots that hold a record.
+    std::vector<int> ids;
+    const NextbotContent& content = LoadNextbotContent(world, world.Statics<ContentSettings>().root);
+    const int builtIn = static_cast<int>(content.builtIn.size());
+    for (int i = 0; i < builtIn; ++i) ids.push_back(i);
+    const int slots = world.prefs().GetIntInRange(kCNBCountKey, 0, 100000, 0);
+    for (int i = 0; i < slots; ++i)
+        if (!world.prefs().GetString(SlotKey(i)).empty()) ids.push_back(builtIn + i);
     std::string error;
-    if (!ParseNextbotsOption(world, chosen, error)) {
+    if (!ParseNextbotsOption(world, chosen, error, &ids)) {
         std::cerr << "nextbots: " << error << "\n";
         return false;
     }

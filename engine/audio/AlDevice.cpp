@@ -138,7 +138,33 @@ bool AlDevice::Render(float* out, int frames) const {
     return true;
 }
 
-unsigned AlDevice::NewSource() const {
+namespace {
+
+// An AL buffer owned by clips and the voices playing it; deleted with its device's context
+// current, or forgotten when the device is gone already.
+struct AlBuffer final : DeviceBuffer {
+    std::weak_ptr<const AlDevice> device;
+    ALuint id = 0;
+    ~AlBuffer() override {
+        if (!id) return;
+        if (auto d = device.lock()) {
+            d->MakeCurrent();
+            alDeleteBuffers(1, &id);
+        }
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<AudioDevice> OpenPlaybackDevice(std::string& error) {
+    return AlDevice::OpenPlayback(error);
+}
+
+std::shared_ptr<AudioDevice> OpenLoopbackDevice(int frequency, std::string& error) {
+    return AlDevice::OpenLoopback(frequency, error);
+}
+
+unsigned AlDevice::NewVoice() {
     MakeCurrent();
     alGetError();
     ALuint s = 0;
@@ -149,16 +175,101 @@ unsigned AlDevice::NewSource() const {
     return s;
 }
 
-void AlDevice::DeleteSource(unsigned source) const {
-    if (!source) return;
+void AlDevice::DeleteVoice(unsigned voice) {
+    if (!voice) return;
     MakeCurrent();
-    alSourceStop(source);
-    alSourcei(source, AL_BUFFER, 0);
-    if (efxFilter) alSourcei(source, AL_DIRECT_FILTER, AL_FILTER_NULL);
-    alDeleteSources(1, &source);
+    alSourceStop(voice);
+    alSourcei(voice, AL_BUFFER, 0);
+    if (efxFilter) alSourcei(voice, AL_DIRECT_FILTER, AL_FILTER_NULL);
+    alDeleteSources(1, &voice);
 }
 
-void AlDevice::SetDirectLowpass(unsigned source, float gainHf) const {
+void AlDevice::ResetVoice(unsigned voice) {
+    if (!voice) return;
+    MakeCurrent();
+    alSourceStop(voice);
+    alSourcei(voice, AL_BUFFER, 0);
+    alSourcei(voice, AL_LOOPING, AL_FALSE);
+    alSourcef(voice, AL_SEC_OFFSET, 0.0f);
+    SetLowpass(voice, 1.0f);
+}
+
+std::shared_ptr<DeviceBuffer> AlDevice::MakeBuffer(const std::int16_t* samples, std::size_t count,
+                                                   int channels, int frequency) {
+    if (channels != 1 && channels != 2) return nullptr;
+    MakeCurrent();
+    auto buffer = std::make_shared<AlBuffer>();
+    buffer->device = weak_from_this();
+    alGetError();
+    alGenBuffers(1, &buffer->id);
+    if (alGetError() != AL_NO_ERROR) {
+        buffer->id = 0;
+        return nullptr;
+    }
+    alBufferData(buffer->id, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples,
+                 static_cast<ALsizei>(count * sizeof(std::int16_t)), frequency);
+    if (alGetError() != AL_NO_ERROR) return nullptr;
+    return buffer;
+}
+
+void AlDevice::SetBuffer(unsigned voice, const DeviceBuffer& buffer) {
+    if (!voice) return;
+    MakeCurrent();
+    alSourcei(voice, AL_BUFFER, static_cast<ALint>(static_cast<const AlBuffer&>(buffer).id));
+}
+
+void AlDevice::Play(unsigned voice) {
+    if (!voice) return;
+    MakeCurrent();
+    alSourcePlay(voice);
+}
+
+void AlDevice::Pause(unsigned voice) {
+    if (!voice) return;
+    MakeCurrent();
+    alSourcePause(voice);
+}
+
+void AlDevice::Stop(unsigned voice) {
+    if (!voice) return;
+    MakeCurrent();
+    alSourceStop(voice);
+}
+
+VoiceState AlDevice::State(unsigned voice) const {
+    if (!voice) return VoiceState::Stopped;
+    MakeCurrent();
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING  ? VoiceState::Playing
+           : state == AL_PAUSED ? VoiceState::Paused
+                                : VoiceState::Stopped;
+}
+
+float AlDevice::Offset(unsigned voice) const {
+    if (!voice) return 0.0f;
+    MakeCurrent();
+    float t = 0;
+    alGetSourcef(voice, AL_SEC_OFFSET, &t);
+    return t;
+}
+
+void AlDevice::SetOffset(unsigned voice, float seconds) {
+    if (!voice) return;
+    MakeCurrent();
+    alSourcef(voice, AL_SEC_OFFSET, seconds);
+}
+
+void AlDevice::SetParams(unsigned voice, float gain, float pitch, const float position[3], bool looping) {
+    if (!voice) return;
+    MakeCurrent();
+    alSourcef(voice, AL_GAIN, gain);
+    alSourcef(voice, AL_PITCH, pitch);
+    alSourcefv(voice, AL_POSITION, position);
+    alSourcei(voice, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+}
+
+void AlDevice::SetLowpass(unsigned source, float gainHf) {
     if (!efxFilter || !source) return;
     MakeCurrent();
     if (gainHf >= 1.0f) {
@@ -169,14 +280,6 @@ void AlDevice::SetDirectLowpass(unsigned source, float gainHf) const {
     entry->filterf(efxFilter, AL_LOWPASS_GAIN, 1.0f);
     entry->filterf(efxFilter, AL_LOWPASS_GAINHF, std::clamp(gainHf, 0.0f, 1.0f));
     alSourcei(source, AL_DIRECT_FILTER, static_cast<ALint>(efxFilter));
-}
-
-AlBuffer::~AlBuffer() {
-    if (!id) return;
-    if (auto d = device.lock()) {
-        d->MakeCurrent();
-        alDeleteBuffers(1, &id);
-    }
 }
 
 }  // namespace engine::audio

@@ -1,5 +1,5 @@
 #pragma once
-// The OpenAL side of the audio service: one device and its context, the EFX entry points and
+// The OpenAL backend of the audio device: one device and its context, the EFX entry points and
 // the loopback renderer. Kept out of the public headers so that game code never sees AL.
 //
 // Several Worlds may each own a device in one process; AL state is per context, so every
@@ -7,34 +7,40 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioDevice.h"
+
 namespace engine::audio {
 
-class AlDevice {
+class AlDevice final : public AudioDevice, public std::enable_shared_from_this<AlDevice> {
 public:
     // The system's default output device; nullptr (and `error` set) when none opens.
     static std::shared_ptr<AlDevice> OpenPlayback(std::string& error);
-    // A device that mixes into memory on request (RenderLoopback), stereo float at `frequency`.
+    // A device that mixes into memory on request (Render), stereo float at `frequency`.
     static std::shared_ptr<AlDevice> OpenLoopback(int frequency, std::string& error);
-    ~AlDevice();
+    ~AlDevice() override;
     AlDevice(const AlDevice&) = delete;
     AlDevice& operator=(const AlDevice&) = delete;
 
     void MakeCurrent() const;
-    bool isLoopback() const { return loopback; }
     int frequency() const { return mixFrequency; }
-    // Mixes `frames` stereo frames (interleaved left, right) into `out`; loopback only.
-    bool Render(float* out, int frames) const;
 
-    // A new AL source set up for listener-relative use with our own attenuation; 0 when the
-    // device has no more.
-    unsigned NewSource() const;
-    void DeleteSource(unsigned source) const;
-
-    // EFX low-pass: false when the device has no EFX.
-    bool hasEfx() const { return efxFilter != 0; }
-    // Sets the shared low-pass filter to these gains and attaches it to `source`; a gainHf of 1
-    // or more detaches any filter.
-    void SetDirectLowpass(unsigned source, float gainHf) const;
+    bool isLoopback() const override { return loopback; }
+    bool Render(float* out, int frames) const override;
+    unsigned NewVoice() override;
+    void DeleteVoice(unsigned voice) override;
+    void ResetVoice(unsigned voice) override;
+    std::shared_ptr<DeviceBuffer> MakeBuffer(const std::int16_t* samples, std::size_t count, int channels,
+                                             int frequency) override;
+    void SetBuffer(unsigned voice, const DeviceBuffer& buffer) override;
+    void Play(unsigned voice) override;
+    void Pause(unsigned voice) override;
+    void Stop(unsigned voice) override;
+    VoiceState State(unsigned voice) const override;
+    float Offset(unsigned voice) const override;
+    void SetOffset(unsigned voice, float seconds) override;
+    void SetParams(unsigned voice, float gain, float pitch, const float position[3], bool looping) override;
+    bool hasLowpass() const override { return efxFilter != 0; }
+    void SetLowpass(unsigned voice, float gainHf) override;
 
 private:
     AlDevice() = default;
@@ -48,17 +54,6 @@ private:
     unsigned efxFilter = 0;
     struct Entry;  // extension entry points, typed in the .cpp
     std::unique_ptr<Entry> entry;
-};
-
-// An AL buffer owned by a clip (and held by the voices playing it); deleted with its device's
-// context current, or forgotten when the device is gone already.
-struct AlBuffer {
-    std::weak_ptr<AlDevice> device;
-    unsigned id = 0;
-    AlBuffer() = default;
-    AlBuffer(const AlBuffer&) = delete;
-    AlBuffer& operator=(const AlBuffer&) = delete;
-    ~AlBuffer();
 };
 
 }  // namespace engine::audio

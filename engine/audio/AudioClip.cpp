@@ -1,6 +1,5 @@
 #include "engine/audio/AudioClip.h"
 
-#include <AL/al.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -8,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/audio/AlDevice.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundDecode.h"
 #include "engine/core/Log.h"
 
@@ -160,8 +159,8 @@ bool AudioClip::SaveFile(const std::string& path, Log& log) const {
 
 // ---- Device copies ----
 
-std::shared_ptr<audio::AlBuffer> AudioClip::DeviceBuffer(const std::shared_ptr<audio::AlDevice>& device,
-                                                         bool mono) const {
+std::shared_ptr<audio::DeviceBuffer> AudioClip::DeviceBuffer(
+    const std::shared_ptr<audio::AudioDevice>& device, bool mono) const {
     if (!device) return nullptr;
     std::erase_if(uploads, [](const Upload& u) { return u.device.expired(); });
     // Mono sound needs no separate down-mix.
@@ -173,7 +172,7 @@ std::shared_ptr<audio::AlBuffer> AudioClip::DeviceBuffer(const std::shared_ptr<a
         }
     std::erase_if(uploads, [](const Upload& u) { return !u.buffer; });
 
-    // AL plays mono and stereo; more channels are folded down to mono.
+    // Devices play mono and stereo; more channels are folded down to mono.
     const int outChannels = (mono || channelCount > 2) ? 1 : channelCount;
     std::vector<std::int16_t> pcm(static_cast<std::size_t>(frameCount) *
                                   static_cast<std::size_t>(outChannels));
@@ -191,18 +190,8 @@ std::shared_ptr<audio::AlBuffer> AudioClip::DeviceBuffer(const std::shared_ptr<a
             pcm[static_cast<std::size_t>(f)] = toPcm(sum / static_cast<float>(channelCount));
         }
     }
-    device->MakeCurrent();
-    auto buffer = std::make_shared<audio::AlBuffer>();
-    buffer->device = device;
-    alGetError();
-    alGenBuffers(1, &buffer->id);
-    if (alGetError() != AL_NO_ERROR) {
-        buffer->id = 0;
-        return nullptr;
-    }
-    alBufferData(buffer->id, outChannels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm.data(),
-                 static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), sampleRate);
-    if (alGetError() != AL_NO_ERROR) return nullptr;
+    auto buffer = device->MakeBuffer(pcm.data(), pcm.size(), outChannels, sampleRate);
+    if (!buffer) return nullptr;
     uploads.push_back({device, buffer, mono, dataVersion});
     return buffer;
 }

@@ -17,8 +17,8 @@ namespace engine {
 class Log;
 struct DecodedSound;
 namespace audio {
-class AlDevice;
-struct AlBuffer;
+class AudioDevice;
+class DeviceBuffer;
 }  // namespace audio
 
 // The container a caller expects; decoding detects the real one from the bytes, the hint
@@ -71,16 +71,16 @@ public:
 
     // The device copy for `device`, uploading when missing or stale. `mono` asks for a
     // down-mixed copy (3D sources pan mono sound only). Used by the audio service.
-    std::shared_ptr<audio::AlBuffer> DeviceBuffer(const std::shared_ptr<audio::AlDevice>& device,
-                                                  bool mono) const;
+    std::shared_ptr<audio::DeviceBuffer> DeviceBuffer(const std::shared_ptr<audio::AudioDevice>& device,
+                                                      bool mono) const;
 
 private:
     AudioClip(std::string name, int frames, int channels, int frequency);
     static std::shared_ptr<AudioClip> FromDecoded(DecodedSound& sound, const std::string& name);
 
     struct Upload {
-        std::weak_ptr<audio::AlDevice> device;
-        std::shared_ptr<audio::AlBuffer> buffer;
+        std::weak_ptr<audio::AudioDevice> device;
+        std::shared_ptr<audio::DeviceBuffer> buffer;
         bool mono = false;
         std::uint64_t version = 0;
     };

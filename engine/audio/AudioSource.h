@@ -24,7 +24,7 @@ namespace engine {
 
 class AudioSystem;
 namespace audio {
-struct AlBuffer;
+class DeviceBuffer;
 }
 
 enum class AudioRolloffMode { Logarithmic, Linear, Custom };
@@ -33,8 +33,8 @@ enum class AudioRolloffMode { Logarithmic, Linear, Custom };
 // audio service.
 struct AudioVoice {
     std::shared_ptr<AudioClip> clip;
-    std::shared_ptr<audio::AlBuffer> buffer;  // device copy bound to alSource
-    unsigned alSource = 0;                    // 0: clock-driven (headless, or out of device voices)
+    std::shared_ptr<audio::DeviceBuffer> buffer;  // device copy bound to deviceVoice
+    unsigned deviceVoice = 0;  // the device voice; 0: clock-driven (silent, or out of device voices)
     std::uint64_t clipVersion = 0;
     bool monoCopy = false;  // plays the clip's mono down-mix (3D)
     double time = 0;        // seconds into the clip
@@ -47,7 +47,7 @@ struct AudioVoice {
     float gain = 0.0f;
     float pan = 0.0f;
     float lowpassCutoff = 0.0f;
-    float alPosition[3] = {0.0f, 0.0f, -1.0f};
+    float devicePosition[3] = {0.0f, 0.0f, -1.0f};
 };
 
 class AudioSource : public Component {

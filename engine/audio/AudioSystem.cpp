@@ -1,13 +1,11 @@
 #include "engine/audio/AudioSystem.h"
 
-#include <AL/al.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/audio/AlDevice.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioSpatial.h"
@@ -36,7 +34,7 @@ bool HeadlessForced() {
 float ClampPitch(float pitch) {
     return std::min(std::fabs(pitch), 3.0f);
 }
-// AL refuses an offset at or past the end of the buffer: stay on the last frame.
+// A device refuses an offset at or past the end of the buffer: stay on the last frame.
 float DeviceOffset(const AudioVoice& voice) {
     const double last = voice.clip->length() - 1.0 / voice.clip->frequency();
     return static_cast<float>(std::clamp(voice.time, 0.0, std::max(last, 0.0)));
@@ -56,13 +54,13 @@ void AudioSystem::Init(AudioBackend wanted) {
     if (wanted == AudioBackend::Real && HeadlessForced()) {
         world.log().Info("audio: NB_HEADLESS_AUDIO is set, running silent");
     } else if (wanted == AudioBackend::Real) {
-        device = audio::AlDevice::OpenPlayback(error);
+        device = audio::OpenPlaybackDevice(error);
         if (device)
             active = AudioBackend::Real;
         else
             world.log().Warning("audio: no sound device, running silent (" + error + ")");
     } else if (wanted == AudioBackend::Loopback) {
-        device = audio::AlDevice::OpenLoopback(kLoopbackFrequency, error);
+        device = audio::OpenLoopbackDevice(kLoopbackFrequency, error);
         if (device)
             active = AudioBackend::Loopback;
         else
@@ -70,6 +68,7 @@ void AudioSystem::Init(AudioBackend wanted) {
     } else {
         world.log().Info("audio: headless, running silent");
     }
+    if (!device) device = std::make_shared<audio::SilentDevice>();
     lateFrameLink = world.onLateFrame.Subscribe([this] { Update(world.time().unscaledDeltaTime); });
 }
 
@@ -84,8 +83,8 @@ AudioSystem::~AudioSystem() {
     }
     sources.clear();
     if (device)
-        for (unsigned id : freeAlSources) device->DeleteSource(id);
-    freeAlSources.clear();
+        for (unsigned id : freeVoices) device->DeleteVoice(id);
+    freeVoices.clear();
     device.reset();
 }
 
@@ -122,25 +121,20 @@ void AudioSystem::RegisterListener(AudioListener* listener) {
 
 // ---- Device voices ----
 
-unsigned AudioSystem::AcquireAlSource() {
+unsigned AudioSystem::AcquireVoice() {
     if (!device) return 0;
-    if (!freeAlSources.empty()) {
-        unsigned id = freeAlSources.back();
-        freeAlSources.pop_back();
+    if (!freeVoices.empty()) {
+        unsigned id = freeVoices.back();
+        freeVoices.pop_back();
         return id;
     }
-    return device->NewSource();
+    return device->NewVoice();
 }
 
-void AudioSystem::ReleaseAlSource(unsigned id) {
+void AudioSystem::ReleaseVoice(unsigned id) {
     if (!device || !id) return;
-    device->MakeCurrent();
-    alSourceStop(id);
-    alSourcei(id, AL_BUFFER, 0);
-    alSourcei(id, AL_LOOPING, AL_FALSE);
-    alSourcef(id, AL_SEC_OFFSET, 0.0f);
-    device->SetDirectLowpass(id, 1.0f);
-    freeAlSources.push_back(id);
+    device->ResetVoice(id);
+    freeVoices.push_back(id);
 }
 
 // ---- Voice operations ----
@@ -160,31 +154,30 @@ void AudioSystem::Start(AudioSource& source, AudioVoice& voice, std::shared_ptr<
     voice.paused = false;
     voice.priorityMuted = false;
     if (device) {
-        voice.alSource = AcquireAlSource();
-        if (voice.alSource) {
+        voice.deviceVoice = AcquireVoice();
+        if (voice.deviceVoice) {
             voice.monoCopy = source.spatialBlend > 0.0f;
             voice.buffer = voice.clip->DeviceBuffer(device, voice.monoCopy);
             if (!voice.buffer) {
-                ReleaseAlSource(voice.alSource);
-                voice.alSource = 0;  // the clip runs on the clock instead
+                ReleaseVoice(voice.deviceVoice);
+                voice.deviceVoice = 0;  // the clip runs on the clock instead
             }
         }
-        if (voice.alSource) {
-            device->MakeCurrent();
-            alSourcei(voice.alSource, AL_BUFFER, static_cast<ALint>(voice.buffer->id));
-            alSourcef(voice.alSource, AL_SEC_OFFSET, DeviceOffset(voice));
+        if (voice.deviceVoice) {
+            device->SetBuffer(voice.deviceVoice, *voice.buffer);
+            device->SetOffset(voice.deviceVoice, DeviceOffset(voice));
         }
     }
     ReadListener();
     Shape(source, voice);
     Push(source, voice, looping);
     // Left unplayed at its end, the device voice reads as finished on the next update.
-    if (voice.alSource && voice.time < length) alSourcePlay(voice.alSource);
+    if (voice.deviceVoice && voice.time < length) device->Play(voice.deviceVoice);
 }
 
 void AudioSystem::StopVoice(AudioVoice& voice) {
-    if (voice.alSource) ReleaseAlSource(voice.alSource);
-    voice.alSource = 0;
+    if (voice.deviceVoice) ReleaseVoice(voice.deviceVoice);
+    voice.deviceVoice = 0;
     voice.buffer.reset();
     voice.clip.reset();
     voice.playing = false;
@@ -197,32 +190,25 @@ void AudioSystem::SetPaused(AudioVoice& voice, bool paused) {
     if (!voice.playing || voice.paused == paused) return;
     voice.time = VoiceTime(voice);
     voice.paused = paused;
-    if (!voice.alSource) return;
-    device->MakeCurrent();
+    if (!voice.deviceVoice) return;
     if (paused)
-        alSourcePause(voice.alSource);
+        device->Pause(voice.deviceVoice);
     else
-        alSourcePlay(voice.alSource);
+        device->Play(voice.deviceVoice);
 }
 
 void AudioSystem::Seek(AudioVoice& voice, double seconds) {
     if (!voice.playing || !voice.clip) return;
     voice.time = std::clamp(seconds, 0.0, static_cast<double>(voice.clip->length()));
-    if (!voice.alSource) return;
-    device->MakeCurrent();
-    alSourcef(voice.alSource, AL_SEC_OFFSET, DeviceOffset(voice));
+    if (!voice.deviceVoice) return;
+    device->SetOffset(voice.deviceVoice, DeviceOffset(voice));
 }
 
 double AudioSystem::VoiceTime(const AudioVoice& voice) const {
     if (!voice.playing) return 0.0;
-    if (!voice.alSource) return voice.time;
-    device->MakeCurrent();
-    ALint state = AL_STOPPED;
-    alGetSourcei(voice.alSource, AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING && state != AL_PAUSED) return voice.time;
-    float t = 0;
-    alGetSourcef(voice.alSource, AL_SEC_OFFSET, &t);
-    return t;
+    if (!voice.deviceVoice) return voice.time;
+    if (device->State(voice.deviceVoice) == audio::VoiceState::Stopped) return voice.time;
+    return device->Offset(voice.deviceVoice);
 }
 
 // ---- The frame ----
@@ -245,23 +231,19 @@ bool AudioSystem::Advance(AudioVoice& voice, bool looping, float pitch, float de
     if (!voice.playing || !voice.clip) return false;
     if (voice.paused) return true;
     const double length = voice.clip->length();
-    if (voice.alSource) {
-        device->MakeCurrent();
-        ALint state = AL_STOPPED;
-        alGetSourcei(voice.alSource, AL_SOURCE_STATE, &state);
-        if (state != AL_PLAYING) return false;
-        float t = 0;
-        alGetSourcef(voice.alSource, AL_SEC_OFFSET, &t);
+    if (voice.deviceVoice) {
+        if (device->State(voice.deviceVoice) != audio::VoiceState::Playing) return false;
+        const float t = device->Offset(voice.deviceVoice);
         voice.time = t;
         if (voice.clipVersion != voice.clip->version()) {
             // New samples (a recording ring, a rebuilt tone): play on from the same place.
             voice.clipVersion = voice.clip->version();
             if (auto fresh = voice.clip->DeviceBuffer(device, voice.monoCopy)) {
-                alSourceStop(voice.alSource);
-                alSourcei(voice.alSource, AL_BUFFER, static_cast<ALint>(fresh->id));
+                device->Stop(voice.deviceVoice);
+                device->SetBuffer(voice.deviceVoice, *fresh);
                 voice.buffer = std::move(fresh);
-                alSourcef(voice.alSource, AL_SEC_OFFSET, t);
-                alSourcePlay(voice.alSource);
+                device->SetOffset(voice.deviceVoice, t);
+                device->Play(voice.deviceVoice);
             }
         }
         return true;
@@ -282,9 +264,9 @@ void AudioSystem::Shape(const AudioSource& source, AudioVoice& voice) {
     voice.gain = Mathf::Clamp01(source.volume) * std::max(voice.volumeScale, 0.0f) * place.attenuation *
                  std::max(masterVolume, 0.0f);
     voice.pan = place.pan;
-    voice.alPosition[0] = place.alPosition.x;
-    voice.alPosition[1] = place.alPosition.y;
-    voice.alPosition[2] = place.alPosition.z;
+    voice.devicePosition[0] = place.alPosition.x;
+    voice.devicePosition[1] = place.alPosition.y;
+    voice.devicePosition[2] = place.alPosition.z;
     const auto* filter = source.GetComponent<AudioLowPassFilter>();
     voice.lowpassCutoff = filter && filter->isActiveAndEnabled()
                               ? Mathf::Clamp(filter->cutoffFrequency, 10.0f, 22000.0f)
@@ -292,17 +274,14 @@ void AudioSystem::Shape(const AudioSource& source, AudioVoice& voice) {
 }
 
 void AudioSystem::Push(const AudioSource& source, AudioVoice& voice, bool looping) {
-    if (!voice.alSource) return;
-    device->MakeCurrent();
+    if (!voice.deviceVoice) return;
     const bool silent = source.mute || voice.priorityMuted;
-    alSourcef(voice.alSource, AL_GAIN, silent ? 0.0f : voice.gain);
-    alSourcef(voice.alSource, AL_PITCH, ClampPitch(source.pitch));
-    alSourcefv(voice.alSource, AL_POSITION, voice.alPosition);
-    alSourcei(voice.alSource, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
-    if (device->hasEfx()) {
-        device->SetDirectLowpass(
-            voice.alSource,
-            voice.lowpassCutoff > 0 ? AudioLowPassFilter::HighFrequencyGain(voice.lowpassCutoff) : 1.0f);
+    device->SetParams(voice.deviceVoice, silent ? 0.0f : voice.gain, ClampPitch(source.pitch),
+                      voice.devicePosition, looping);
+    if (device->hasLowpass()) {
+        device->SetLowpass(voice.deviceVoice, voice.lowpassCutoff > 0
+                                                  ? AudioLowPassFilter::HighFrequencyGain(voice.lowpassCutoff)
+                                                  : 1.0f);
     } else if (voice.lowpassCutoff > 0 && !efxMissingLogged) {
         efxMissingLogged = true;
         world.log().Info("audio: the sound device has no EFX, low-pass filters play unfiltered");

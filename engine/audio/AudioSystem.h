@@ -28,7 +28,7 @@ namespace engine {
 class World;
 class AudioListener;
 namespace audio {
-class AlDevice;
+class AudioDevice;
 }
 
 enum class AudioBackend { Real, Loopback, Headless };
@@ -101,16 +101,16 @@ private:
     void Shape(const AudioSource& source, AudioVoice& voice);               // gain, pan, filter
     void Push(const AudioSource& source, AudioVoice& voice, bool looping);  // to the device
     void ApplyVoiceLimit();
-    unsigned AcquireAlSource();
-    void ReleaseAlSource(unsigned source);
+    unsigned AcquireVoice();
+    void ReleaseVoice(unsigned source);
 
     World& world;
     Connection lateFrameLink;
     AudioBackend active = AudioBackend::Headless;
-    std::shared_ptr<audio::AlDevice> device;
+    std::shared_ptr<audio::AudioDevice> device;  // the silent one when no sound plays
     std::vector<AudioSource*> sources;
     std::vector<Ref<AudioListener>> listeners;
-    std::vector<unsigned> freeAlSources;
+    std::vector<unsigned> freeVoices;
     std::uint64_t nextOrder = 1;
     Vector3 listenerPos{};
     Quaternion listenerRot{};

@@ -98,6 +98,13 @@ void World::Impl::ReportException(World& w, const std::string& where) {
 }
 
 void World::Impl::CallHook(World& w, Component& c, Hook hook, const char* hookName) {
+#ifndef NDEBUG
+    // Game code reaches its World's state through World::Current(); every entry into the
+    // World makes it current, so a hook that finds another World there shows a missing scope.
+    if (currentWorld != &w)
+        w.log().Error(std::string("Hook ") + c.TypeName() + "." + hookName + " (" + c.name() +
+                      ") runs while another World is current");
+#endif
     try {
         (c.*hook)();
     } catch (...) {

@@ -1,24 +1,21 @@
 #include "engine/device/FilePicker.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/World.h"
 #include "engine/device/NativeFilePicker.h"
 
 namespace engine {
 
 bool ScriptedFilePickerBackend::LoadAnswers(const std::string& file, Log& log) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        log.Error("File picker answers not read: cannot open " + file);
+    std::string text, error;
+    // A list of paths: a megabyte is far more than any script needs.
+    if (!ReadTextFileBounded(file, 1u << 20, text, error)) {
+        log.Error("File picker answers not read: " + error);
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);

@@ -1,5 +1,5 @@
 #pragma once
-// The room client over ENet, against nextbots-server.
+// The room client over ENet, against the room server.
 //
 // Remote calls and field values go out on the ordered reliable channel, so the server and
 // every receiver see one sender's calls in the order they were made; poses go unreliable and

@@ -2,10 +2,10 @@
 // Carries an object's pose across the room. On the client that moves the object it sends the
 // world pose every physics step (unreliable; a still object only every `idleSteps` steps); on
 // the other clients the copy follows the latest pose received, smoothed at physics rate, and
-// jumps when it is farther than `snapDistance` (a respawn or a teleport).
+// jumps when it is farther than `snapDistance` (a teleport).
 //
 // The spawner binds the transforms of the objects it builds; a scene object (a networked
-// nextbot) is bound by whoever sets it up, moved by the room's owner.
+// enemy) is bound by whoever sets it up, moved by the room's owner.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/net/RoomTransport.h"

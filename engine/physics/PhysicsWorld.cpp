@@ -410,42 +410,4 @@ void PhysicsWorld::UpdateTriggers() {
     }
 }
 
-// ---------------------------------------------------------------- shorthands
-
-namespace Physics {
-namespace {
-PhysicsWorld* Current() {
-    World* w = World::Current();
-    return w ? &w->Service<PhysicsWorld>() : nullptr;
-}
-}  // namespace
-
-bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
-             bool hitTriggers) {
-    PhysicsWorld* p = Current();
-    return p && p->Raycast(origin, direction, maxDistance, hit, layerMask, hitTriggers);
-}
-bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, int layerMask,
-             bool hitTriggers) {
-    return Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers);
-}
-bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, bool hitTriggers) {
-    PhysicsWorld* p = Current();
-    return p && p->Raycast(origin, direction, maxDistance, layerMask, hitTriggers);
-}
-std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                   bool hitTriggers) {
-    PhysicsWorld* p = Current();
-    return p ? p->RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers)
-             : std::vector<RaycastHit>{};
-}
-std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, bool hitTriggers) {
-    PhysicsWorld* p = Current();
-    return p ? p->OverlapSphere(center, radius, layerMask, hitTriggers) : std::vector<Collider*>{};
-}
-void IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
-    if (PhysicsWorld* p = Current()) p->IgnoreLayerCollision(layer1, layer2, ignore);
-}
-}  // namespace Physics
-
 }  // namespace engine

@@ -106,19 +106,4 @@ private:
     unsigned long long stepToken = 0;
 };
 
-// Shorthands on the current World's physics (World::Current()); false / empty without one.
-namespace Physics {
-bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
-             int layerMask = Layers::DefaultRaycastLayers, bool hitTriggers = false);
-bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit,
-             int layerMask = Layers::DefaultRaycastLayers, bool hitTriggers = false);
-bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
-             int layerMask = Layers::DefaultRaycastLayers, bool hitTriggers = false);
-std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
-                                   int layerMask = Layers::DefaultRaycastLayers, bool hitTriggers = false);
-std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = Layers::AllLayers,
-                                     bool hitTriggers = false);
-void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
-}  // namespace Physics
-
 }  // namespace engine

@@ -19,11 +19,6 @@ Camera* Camera::main(World& world) {
     return first;
 }
 
-Camera* Camera::main() {
-    World* w = World::Current();
-    return w ? main(*w) : nullptr;
-}
-
 int Camera::pixelWidth() const {
     const Display* d = world().TryService<Display>();
     return d ? d->width() : 1280;

@@ -22,7 +22,6 @@ public:
 
     // The enabled camera tagged "MainCamera", else the first enabled camera; nullptr if none.
     static Camera* main(World& world);
-    static Camera* main();  // of World::Current()
 
     // Screen size in pixels (the Display's, 1280x720 when there is none).
     int pixelWidth() const;

@@ -263,7 +263,7 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
             d.texture = b->texture();
             d.textured = d.texture != nullptr;
             d.alphaCutoff = b->alphaCutoff;
-            d.unlit = true;  // pictures show their own colours, as the nextbots' faces must
+            d.unlit = true;  // pictures show their own colours, whatever the light
             d.castShadows = b->castShadows;
             d.receiveShadows = false;
             cr.draws.push_back(std::move(d));

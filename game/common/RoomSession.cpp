@@ -14,7 +14,7 @@ std::vector<IRoomAvatar*> IRoomSession::GetAliveUsers() const {
 namespace session {
 
 IRoomSession* Find(engine::World& world) {
-    return world.Singleton<IRoomSession>(kOnlineStateObject);
+    return IRoomSession::instance(world);
 }
 
 IRoomSession& Of(engine::World& world) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/SceneSingleton.h"
 
 namespace engine {
 class IRoomTransport;
@@ -48,8 +49,9 @@ using OnOtherJoinRoom = engine::Event<engine::IRoomTransport*, const std::string
 // The room package's connection.
 using OnLeftRoom = engine::Event<engine::IRoomTransport*>;
 
-class IRoomSession {
+class IRoomSession : public engine::SceneSingleton<IRoomSession> {
 public:
+    static constexpr const char* kSingletonObject = kOnlineStateObject;
     virtual ~IRoomSession() = default;
 
     // This client is in an online room.

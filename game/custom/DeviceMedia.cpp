@@ -31,6 +31,14 @@ std::string Stem(const std::string& file) {
     return std::filesystem::path(file).stem().string();
 }
 
+// A picked picture may be long and thin: any side is taken while the decoded size stays within
+// the engine's bound, and the result is scaled to the texture side.
+engine::PictureLimits PickedPictureLimits() {
+    engine::PictureLimits limits;
+    limits.maxWidth = limits.maxHeight = 1 << 15;
+    return limits;
+}
+
 struct PictureJob {
     std::string file;
     engine::DecodedPicture picture;
@@ -119,7 +127,7 @@ engine::Routine LoadTextureFromPath(engine::World& world, std::string path, Text
     auto job = std::make_shared<PictureJob>();
     job->file = file;
     auto done = world.Service<BackgroundJobs>().Run([job] {
-        job->ok = engine::LoadPictureFile(job->file, job->picture, job->error, {}, true);
+        job->ok = engine::LoadPictureFile(job->file, job->picture, job->error, PickedPictureLimits(), true);
         if (job->ok && !job->picture.frames.empty())
             FitPictureSide(job->picture.width, job->picture.height, job->picture.frames.front(),
                            kMaxTextureSide);

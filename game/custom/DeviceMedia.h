@@ -8,7 +8,8 @@
 // texture or clip and reports it exactly once (none on any failure, with the error logged). A
 // stopped routine reports nothing.
 //
-// Pictures: PNG, JPEG, BMP, TGA and the first frame of a GIF; a picture larger than
+// Pictures: PNG, JPEG, BMP, TGA and the first frame of a GIF, of any side up to 32768 while
+// the decoded picture stays within the engine's bound (256 MB); one larger than
 // kMaxTextureSide on a side is scaled down to fit. Sounds: WAV, Ogg Vorbis, MP3, FLAC.
 #include <functional>
 #include <memory>

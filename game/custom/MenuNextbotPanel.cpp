@@ -34,6 +34,14 @@ const engine::Color kScreen{0.08f, 0.08f, 0.1f, 0.94f};
 
 const std::vector<std::string> kTierNames{"Nerd", "Slow", "Medium", "Fast", "Jumping", "Tarvok"};
 
+// The tier selector's options, index = NextbotTier: the tier table's names where it has them.
+std::vector<std::string> TierOptions(const NextbotsManager& manager) {
+    std::vector<std::string> out = kTierNames;
+    for (std::size_t i = 0; i < out.size() && i < manager.nextbotTiers.size(); ++i)
+        if (!manager.nextbotTiers[i].name.empty()) out[i] = manager.nextbotTiers[i].name;
+    return out;
+}
+
 engine::RectTransform& PlaceAt(engine::RectTransform& rt, Vector2 anchor, Vector2 position, Vector2 size) {
     return ui::Place(rt, anchor, anchor, position, size);
 }
@@ -88,12 +96,16 @@ void FillCell(engine::GameObject& cell, const std::string& name,
     }
     group->gameObject().SetActive(false);
     if (custom) {
-        engine::Text* missing = ui::CreateText(cell, "Missing", NextbotPanel::kMissingText, 14);
-        ui::Place(*RectOf(missing), {0, 1}, {1, 1}, {0, -100}, {0, 20}, {0.5f, 1});
+        // Over the foot of the picture, on a dark strip so it reads on any picture.
+        engine::Image* strip = ui::CreateImage(cell, "Missing", {0.0f, 0.0f, 0.0f, 0.8f});
+        ui::Place(*RectOf(strip), {0.5f, 1}, {0.5f, 1}, {0, -96}, {110, 22}, {0.5f, 1});
+        strip->raycastTarget = false;
+        engine::Text* missing = ui::CreateText(strip->gameObject(), "Text", NextbotPanel::kMissingText, 14);
+        RectOf(missing)->Stretch();
         missing->alignment = engine::TextAnchor::MiddleCenter;
-        missing->color = {1.0f, 0.55f, 0.2f, 1.0f};
+        missing->color = {1.0f, 0.6f, 0.25f, 1.0f};
         missing->raycastTarget = false;
-        missing->gameObject().SetActive(false);
+        strip->gameObject().SetActive(false);
     }
 }
 
@@ -224,7 +236,7 @@ void BuildMenuNextbotPanel(engine::World& world, engine::GameObject& parent) {
     engine::Text* tierLabel = ui::CreateText(builder, "TierLabel", "Tier", 16);
     PlaceAt(*RectOf(tierLabel), {0.5f, 1}, {-225, -270}, {150, 30});
     tierLabel->alignment = engine::TextAnchor::MiddleRight;
-    engine::Dropdown* tierBox = ui::CreateDropdown(builder, "Tier", kTierNames);
+    engine::Dropdown* tierBox = ui::CreateDropdown(builder, "Tier", TierOptions(*manager));
     PlaceAt(*RectOf(tierBox), {0.5f, 1}, {-80, -270}, {120, 30});
     engine::InputField* shake = NumberField(builder, "Shake", "Shake (0-100)", {-130, -310});
     engine::Button* create = SmallButton(builder, "Create", "Create", {0.5f, 0}, {0, 60}, {180, 44});

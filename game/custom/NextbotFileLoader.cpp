@@ -37,10 +37,6 @@ const char* LogPrefixOf(int medium) {
 
 // ---------------------------------------------------------------- records
 
-std::vector<std::shared_ptr<NextbotAttribute>>& NextbotFileLoader::customNexbotAttributes() {
-    return NextbotsManager::customNexbotAttributes();
-}
-
 std::vector<std::shared_ptr<NextbotAttribute>>& NextbotFileLoader::customNexbotAttributes(
     engine::World& world) {
     return NextbotsManager::customNexbotAttributes(world);

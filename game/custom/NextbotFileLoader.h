@@ -75,7 +75,6 @@ public:
     bool loadingIMG = false, loadingAD = false;
 
     // The loaded custom descriptors of the running World.
-    static std::vector<std::shared_ptr<NextbotAttribute>>& customNexbotAttributes();
     static std::vector<std::shared_ptr<NextbotAttribute>>& customNexbotAttributes(engine::World& world);
 
     void Start() override;

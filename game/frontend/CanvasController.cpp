@@ -8,14 +8,9 @@
 
 namespace game {
 
-CanvasController* CanvasController::instance() {
-    engine::World* world = engine::World::Current();
-    return world ? world->Singleton<CanvasController>("Settings") : nullptr;
-}
-
 void CanvasController::Start() {
-    world().SetSingleton(this);
-    if (PlayerCamera* look = PlayerCamera::instance())
+    RegisterSingleton(world(), this);
+    if (PlayerCamera* look = PlayerCamera::instance(world()))
         if (engine::Camera* camera = look->playerCamera.get()) cameraCanvasEnabled = camera->cullingMask;
 }
 

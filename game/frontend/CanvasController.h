@@ -6,6 +6,7 @@
 // that leaves out the UI layer.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneSingleton.h"
 
 namespace engine {
 class Camera;
@@ -15,14 +16,15 @@ class Text;
 
 namespace game {
 
-class CanvasController : public engine::Component {
+class CanvasController : public engine::Component, public engine::SceneSingleton<CanvasController> {
 public:
     NB_TYPENAME(CanvasController)
     NB_METHODS(CanvasController, engine::Component, {"ToggleCanvasBool", &CanvasController::ToggleCanvasBool},
                {"ToggleCanvasSettings", &CanvasController::ToggleCanvasSettings})
 
-    // The scene's controller: the cached one, else the component of the object "Settings".
-    static CanvasController* instance();
+    // Found by the one rule of scene singletons (engine/core/SceneSingleton.h): the
+    // registered one, else the component of the object "Settings".
+    static constexpr const char* kSingletonObject = "Settings";
 
     engine::Ref<engine::Canvas> playerCanvas;
     engine::Ref<engine::Canvas> joystickCanvas;

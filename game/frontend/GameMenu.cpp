@@ -15,13 +15,8 @@
 
 namespace game {
 
-GameMenu* GameMenu::instance() {
-    engine::World* world = engine::World::Current();
-    return world ? world->Singleton<GameMenu>() : nullptr;
-}
-
 void GameMenu::Start() {
-    world().SetSingleton(this);
+    RegisterSingleton(world(), this);
     if (SettingsController* screen = settingsScreen.get())
         if (!screen->isActiveAndEnabled()) screen->Restore();
 }
@@ -42,16 +37,16 @@ void GameMenu::ToggleSettings() {
 
 void GameMenu::ToggleSettings(bool _settings) {
     if (engine::GameObject* panel = settingsPanel.get()) panel->SetActive(_settings);
-    CanvasController* canvases = CanvasController::instance();
+    CanvasController* canvases = CanvasController::instance(world());
     if (canvases)
         if (engine::Canvas* joystick = canvases->joystickCanvas.get())
             joystick->gameObject().SetActive(!_settings);
-    if (Timer* timer = Timer::instance()) timer->SetEnabled(!_settings);
-    if (AudioDontDestroyOnload* click = AudioDontDestroyOnload::instance()) click->PlayAudio();
+    if (Timer* timer = Timer::instance(world())) timer->SetEnabled(!_settings);
+    if (AudioDontDestroyOnload* click = AudioDontDestroyOnload::instance(world())) click->PlayAudio();
     if (canvases) canvases->ToggleCanvasSettings();
 
-    NextbotsController* nextbots = NextbotsController::instance();
-    Player* player = Player::instance();
+    NextbotsController* nextbots = NextbotsController::instance(world());
+    Player* player = Player::instance(world());
     if (_settings) {
         if (nextbots) nextbots->PauseAll();
         if (!session::Of(world()).IsMultiplayer() && player) player->isFreezing = true;

@@ -5,6 +5,7 @@
 // opening and closing plays the click sound.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneSingleton.h"
 
 namespace engine {
 class GameObject;
@@ -14,13 +15,14 @@ namespace game {
 
 class SettingsController;
 
-class GameMenu : public engine::Component {
+class GameMenu : public engine::Component, public engine::SceneSingleton<GameMenu> {
 public:
     NB_TYPENAME(GameMenu)
     NB_METHODS(GameMenu, engine::Component, {"ToggleSettings", &GameMenu::ToggleSettingsButton})
 
-    // The scene's in-game menu, set when it starts; nullptr before.
-    static GameMenu* instance();
+    // Found by the one rule of scene singletons (engine/core/SceneSingleton.h): the one
+    // that registered itself when it started; nullptr before.
+    static constexpr const char* kSingletonObject = "";
 
     bool settings = false;  // the panel is open
     engine::Ref<engine::GameObject> settingsPanel;

@@ -56,7 +56,7 @@ CanvasController* AddCanvasControl(MapSceneContext& ctx, engine::GameObject& set
         auto* joystick = field->GetComponent<engine::Canvas>();
         control->joystickCanvas = joystick ? joystick : field->AddComponent<engine::Canvas>();
     }
-    if (PlayerCamera* look = PlayerCamera::instance())
+    if (PlayerCamera* look = PlayerCamera::instance(ctx.world))
         if (engine::Camera* camera = look->playerCamera.get()) {
             control->cam = camera;
             control->cameraCanvasEnabled = camera->cullingMask;
@@ -100,8 +100,8 @@ void AddInterstitial(MapSceneContext& ctx, engine::GameObject& ads, engine::Game
     // The map's sounds go quiet under the advert.
     for (engine::AudioSource* source : ctx.world.FindObjectsOfType<engine::AudioSource>())
         interstitial->audioSources.emplace_back(source);
-    interstitial->player = Player::instance();
-    if (PlayerController* controller = PlayerController::instance())
+    interstitial->player = Player::instance(ctx.world);
+    if (PlayerController* controller = PlayerController::instance(ctx.world))
         controller->interstitialAdManager = interstitial;
 }
 

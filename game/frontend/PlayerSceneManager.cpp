@@ -23,11 +23,6 @@ PlayerSceneManager::PlayerSceneManager() {
     RegisterRemote("SyncRestartSceneNotOwner", &PlayerSceneManager::SyncRestartSceneNotOwner);
 }
 
-PlayerSceneManager* PlayerSceneManager::instance() {
-    engine::World* world = engine::World::Current();
-    return world ? world->Singleton<PlayerSceneManager>("Settings") : nullptr;
-}
-
 void PlayerSceneManager::TellMembersWhenOwner() {
     if (OnlineOwner(world())) Broadcast("SyncRestartSceneNotOwner");
 }

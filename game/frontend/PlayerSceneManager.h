@@ -7,6 +7,7 @@
 //
 // Remote methods, without arguments: "SyncRestartScene" (every client restarts) and
 // "SyncRestartSceneNotOwner" (every client but the owner restarts).
+#include "engine/core/SceneSingleton.h"
 #include "engine/net/SyncComponent.h"
 
 namespace game {
@@ -17,7 +18,7 @@ inline constexpr const char* kMenuSceneName = "Menu";
 // The preference naming the map the loading scene loads.
 inline constexpr const char* kScenePrefKey = "SCENE";
 
-class PlayerSceneManager : public engine::SyncComponent {
+class PlayerSceneManager : public engine::SyncComponent, public engine::SceneSingleton<PlayerSceneManager> {
 public:
     NB_TYPENAME(PlayerSceneManager)
     NB_METHODS(PlayerSceneManager, engine::SyncComponent, {"Restart", &PlayerSceneManager::Restart},
@@ -26,8 +27,9 @@ public:
 
     PlayerSceneManager();
 
-    // The scene's manager: the cached one, else the component of the object "Settings".
-    static PlayerSceneManager* instance();
+    // Found by the one rule of scene singletons (engine/core/SceneSingleton.h): the
+    // registered one, else the component of the object "Settings".
+    static constexpr const char* kSingletonObject = "Settings";
 
     // The restart button: the owner of a room tells the others first; then the map reloads.
     void Restart();

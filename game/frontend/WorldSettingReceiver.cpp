@@ -5,7 +5,7 @@
 namespace game {
 
 void WorldSettingReceiver::SetCheckBox(int, bool _status) {
-    WorldSettingsManager* settings = WorldSettingsManager::instance();
+    WorldSettingsManager* settings = WorldSettingsManager::instance(world());
     if (!settings) return;
     switch (setting) {
         case WorldSetting::Sky:
@@ -26,7 +26,7 @@ void WorldSettingReceiver::SetCheckBox(int, bool _status) {
 }
 
 void WorldSettingReceiver::SetOption(int, int _optionId) {
-    WorldSettingsManager* settings = WorldSettingsManager::instance();
+    WorldSettingsManager* settings = WorldSettingsManager::instance(world());
     if (!settings || _optionId < 0 || _optionId >= static_cast<int>(optionValues.size())) return;
     const int value = optionValues[static_cast<std::size_t>(_optionId)];
     if (setting == WorldSetting::QualityLevel) settings->SetQualityLevel(value);

@@ -50,15 +50,6 @@ void NextbotsRoomMenu::CloseSettingsPanel() {
     CloseSettingsPanelOf(world());
 }
 
-NextbotsRoomMenu* NextbotsRoomMenu::instance() {
-    engine::World* world = engine::World::Current();
-    return world ? instance(*world) : nullptr;
-}
-
-NextbotsRoomMenu* NextbotsRoomMenu::instance(engine::World& world) {
-    return world.Singleton<NextbotsRoomMenu>(kOnlineStateObject);
-}
-
 std::vector<IRoomAvatar*> NextbotsRoomMenu::UsersInRoom() const {
     std::vector<IRoomAvatar*> present;
     for (const auto& user : usersInRoom)

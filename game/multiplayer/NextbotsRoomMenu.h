@@ -24,6 +24,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneSingleton.h"
 #include "game/common/RoomSession.h"
 
 namespace engine {
@@ -38,7 +39,9 @@ class World;
 
 namespace game {
 
-class NextbotsRoomMenu : public engine::Component, public IRoomSession {
+class NextbotsRoomMenu : public engine::Component,
+                         public engine::SceneSingleton<NextbotsRoomMenu>,
+                         public IRoomSession {
 public:
     NB_TYPENAME(NextbotsRoomMenu)
     NB_METHODS(NextbotsRoomMenu, engine::Component, {"SyncUsers", &NextbotsRoomMenu::SyncUsers},
@@ -91,11 +94,10 @@ public:
     engine::Ref<engine::GameObject> colorPanel;
     engine::Ref<engine::GameObject> mircoButton;
 
-    // The scene's room menu: the cached one, else the component of the object "Network"
-    // (found again once the cached one is destroyed). nullptr without a current World or
-    // without such an object.
-    static NextbotsRoomMenu* instance();
-    static NextbotsRoomMenu* instance(engine::World& world);
+    // Found by the one rule of scene singletons (engine/core/SceneSingleton.h): the
+    // registered one, else the component of the object "Network".
+    static constexpr const char* kSingletonObject = kOnlineStateObject;
+    using engine::SceneSingleton<NextbotsRoomMenu>::instance;
 
     // The player's chosen name: the text of playerName, empty without the field.
     std::string PlayerNameText() const;

@@ -35,10 +35,10 @@ std::string TenthsText(float seconds) {
 
 // The player controller takes the largest difficulty multiplier of the nextbots and the
 // player speed and kill force of the last one set up.
-void TunePlayerForNextbot(NextbotsController* controller, float multiplier, float playerSpeed,
-                          float killForce) {
+void TunePlayerForNextbot(engine::World& world, NextbotsController* controller, float multiplier,
+                          float playerSpeed, float killForce) {
     PlayerController* pc = controller ? controller->playerController.get() : nullptr;
-    if (!pc) pc = PlayerController::instance();
+    if (!pc) pc = PlayerController::instance(world);
     if (!pc) return;
     if (multiplier > pc->speedMultiplier.value()) pc->speedMultiplier = multiplier;
     pc->defaultSpeed = playerSpeed;
@@ -56,7 +56,7 @@ void Nextbot::ResolveRefs() {
     if (!nma) nma = GetComponent<engine::NavMeshAgent>();
     if (!ad) ad = GetComponent<engine::AudioSource>();
     if (!nextbotsManager) {
-        if (NextbotsController* c = NextbotsController::instance())
+        if (NextbotsController* c = NextbotsController::instance(world()))
             nextbotsManager = c->GetComponent<NextbotsManager>();
         if (!nextbotsManager) nextbotsManager = world().FindObjectOfType<NextbotsManager>();
     }
@@ -87,7 +87,7 @@ void Nextbot::SetIsOwnerNextbot(bool value) {
 void Nextbot::Start() {
     ResolveRefs();
     if (IsOwnerHere(world())) InitNextbot();
-    if (NextbotsController* c = NextbotsController::instance()) c->Append(this);
+    if (NextbotsController* c = NextbotsController::instance(world())) c->Append(this);
 }
 
 void Nextbot::InitNextbot() {
@@ -149,8 +149,8 @@ void Nextbot::InitNextbot() {
     }
 
     // Player tuning: the multiplier only rises; the last nextbot sets the base speed.
-    NextbotsController* controller = NextbotsController::instance();
-    TunePlayerForNextbot(controller, manager->DifficultyMultiplier(tierId, difficultyLevel),
+    NextbotsController* controller = NextbotsController::instance(world());
+    TunePlayerForNextbot(world(), controller, manager->DifficultyMultiplier(tierId, difficultyLevel),
                          tier.playerSpeedMultiplier, attr->killForce);
 
     // Own copies of the descriptor's shake, noise and stop-and-go timings (the Tarvok rule

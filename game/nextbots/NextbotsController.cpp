@@ -38,15 +38,10 @@ NextbotsController::NextbotsController() {
     RegisterRemote("SyncNextbots", &NextbotsController::SyncNextbots);
 }
 
-NextbotsController* NextbotsController::instance() {
-    engine::World* w = engine::World::Current();
-    return w ? w->Singleton<NextbotsController>("Nextbots controller") : nullptr;
-}
-
 void NextbotsController::Awake() {}
 
 void NextbotsController::Start() {
-    world().SetSingleton(this);
+    RegisterSingleton(world(), this);
     LoadAll();
     if (disableNBEditor) {
         // The new nextbots append themselves as they start: freeze them then.
@@ -121,7 +116,7 @@ Nextbot* NextbotsController::InstantiateNextbot(int nbId) {
     nb->SetIsOwnerNextbot(state.owner);
     nb->nextbotId = nbId;
     if (!state.online)
-        if (Player* player = Player::instance()) nb->SetTarget(&player->transform());
+        if (Player* player = Player::instance(world())) nb->SetTarget(&player->transform());
     return nb;
 }
 
@@ -178,7 +173,7 @@ void NextbotsController::SetControllingNextbot(int index) {
         world().log().Error("SetControllingNextbot: no nextbot at index " + std::to_string(index));
         return;
     }
-    Player* player = Player::instance();
+    Player* player = Player::instance(world());
     if (!player) {
         world().log().Error("SetControllingNextbot: the scene has no player");
         return;
@@ -214,7 +209,7 @@ void NextbotsController::SwitchControllingNB() {
     controllingNBId += 1;
     if (controllingNBId >= static_cast<int>(nextbots.size())) controllingNBId = 0;
     SetControllingNextbot(controllingNBId);
-    if (Player* player = Player::instance()) player->CNBSoundButton(true);
+    if (Player* player = Player::instance(world())) player->CNBSoundButton(true);
 }
 
 // ---- Room ----
@@ -268,9 +263,9 @@ engine::Routine NextbotsController::WaitNextbotLoaded() {
     SetControllingNextbot(0);
     for (auto& ref : nextbots)
         if (Nextbot* nb = ref.get()) nb->SetTarget(nullptr);
-    Player* player = Player::instance();
+    Player* player = Player::instance(world());
     if (player) {
-        const IGameRules* rules = world().Singleton<IGameRules>(kSettingsObject);
+        const IGameRules* rules = IGameRules::instance(world());
         if (!rules || rules->RunningGameMode() != 1)
             if (JoystickController* joystick = player->scr_JoystickController.get())
                 for (std::size_t i = 0; i < 2 && i < joystick->button.size(); ++i)
@@ -281,7 +276,7 @@ engine::Routine NextbotsController::WaitNextbotLoaded() {
         if (engine::RawImage* icon = player->NBIcon.get()) icon->gameObject().SetActive(true);
         player->AddNoise(0.0f);
     }
-    if (IGameClock* clock = world().Singleton<IGameClock>()) clock->ResetTimer(true);
+    if (IGameClock* clock = IGameClock::instance(world())) clock->ResetTimer(true);
     if (IRoomAvatar* local = session::Of(world()).LocalAvatar()) local->SetControlling(true);
 }
 

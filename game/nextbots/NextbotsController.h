@@ -13,6 +13,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/World.h"
 #include "engine/net/SyncComponent.h"
 
@@ -26,7 +27,7 @@ namespace game {
 class Nextbot;
 class PlayerController;
 
-class NextbotsController : public engine::SyncComponent {
+class NextbotsController : public engine::SyncComponent, public engine::SceneSingleton<NextbotsController> {
 public:
     NB_TYPENAME(NextbotsController)
     NB_METHODS(NextbotsController, engine::SyncComponent, {"LoadAll", &NextbotsController::LoadAll},
@@ -57,8 +58,9 @@ public:
     engine::Ref<engine::GameObject> playAsNBButton;
     int controllingNBId = 0;
 
-    // The scene's controller: the cached one, else the component of "Nextbots controller".
-    static NextbotsController* instance();
+    // Found by the one rule of scene singletons (engine/core/SceneSingleton.h): the
+    // registered one, else the component of the object "Nextbots controller".
+    static constexpr const char* kSingletonObject = "Nextbots controller";
 
     void Awake() override;
     void Start() override;

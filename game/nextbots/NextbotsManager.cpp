@@ -8,15 +8,6 @@ namespace game {
 
 namespace {
 
-// The lists live in the running World. Outside any World (a stray call at exit) the call
-// gets an empty scratch list, emptied on every such call, instead of a null dereference.
-NextbotsStatics& CurrentStatics() {
-    if (engine::World* w = engine::World::Current()) return w->Statics<NextbotsStatics>();
-    static thread_local NextbotsStatics scratch;
-    scratch = {};
-    return scratch;
-}
-
 void Warn(const std::string& message) {
     if (engine::World* w = engine::World::Current()) w->log().Warning(message);
 }
@@ -51,14 +42,8 @@ GifAnimator::StepResult GifAnimator::Step(int frameCount, bool pingPong) {
     return result;
 }
 
-std::vector<NBInGame>& NextbotsManager::nbsInGame() {
-    return CurrentStatics().nbsInGame;
-}
 std::vector<NBInGame>& NextbotsManager::nbsInGame(engine::World& world) {
     return world.Statics<NextbotsStatics>().nbsInGame;
-}
-std::vector<std::shared_ptr<NextbotAttribute>>& NextbotsManager::customNexbotAttributes() {
-    return CurrentStatics().customNexbotAttributes;
 }
 std::vector<std::shared_ptr<NextbotAttribute>>& NextbotsManager::customNexbotAttributes(
     engine::World& world) {

@@ -140,11 +140,10 @@ public:
     // Template of custom descriptors: the values a custom nextbot takes from the content.
     std::shared_ptr<NextbotAttribute> referenceAttribute;
 
-    // The chosen nextbots of the current World (created empty on first use).
-    static std::vector<NBInGame>& nbsInGame();
+    // The chosen nextbots of `world` (created empty on first use). The lists live in the World
+    // they belong to, so every caller names it: there is no list outside a World.
     static std::vector<NBInGame>& nbsInGame(engine::World& world);
-    // The custom descriptors of the current World.
-    static std::vector<std::shared_ptr<NextbotAttribute>>& customNexbotAttributes();
+    // The custom descriptors of `world`.
     static std::vector<std::shared_ptr<NextbotAttribute>>& customNexbotAttributes(engine::World& world);
 
     // The descriptor of `id` in the id space; nullptr only when even the fallback is missing.

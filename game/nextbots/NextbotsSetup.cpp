@@ -1,5 +1,4 @@
 #include "game/nextbots/NextbotsSetup.h"
-#include "game/common/MarkerGroups.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/common/Content.h"
+#include "game/common/MarkerGroups.h"
 #include "game/nextbots/Nextbot.h"
 #include "game/nextbots/NextbotContent.h"
 #include "game/nextbots/NextbotsController.h"
@@ -86,7 +86,7 @@ void SetUpNextbots(MapSceneContext& ctx) {
     auto* controller = go->AddComponent<NextbotsController>();
     controller->nextbotPrefab = MakeNextbotPrefab(world, manager, false);
     controller->nextbotMultiplayerPrefab = MakeNextbotPrefab(world, manager, true);
-    controller->playerController = PlayerController::instance();
+    controller->playerController = PlayerController::instance(world);
 
     // The respawn points are copies of the map's markers, so the controller owns their parent.
     engine::GameObject* points = world.CreateGameObject("NextbotRespawnPoints", &go->transform());
@@ -125,7 +125,23 @@ void SetUpNoise(MapSceneContext& ctx) {
         image->texture = noise->gif.front();
 }
 
-bool ParseNextbotsOption(engine::World& world, const std::string& list, std::string& error) {
+std::string DescribeIds(std::vector<int> ids) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::string text;
+    for (std::size_t i = 0; i < ids.size();) {
+        std::size_t j = i;
+        while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1) ++j;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(ids[i]);
+        if (j > i) text += (j == i + 1 ? ", " : " to ") + std::to_string(ids[j]);
+        i = j + 1;
+    }
+    return text.empty() ? "none" : text;
+}
+
+bool ParseNextbotsOption(engine::World& world, const std::string& list, std::string& error,
+                         const std::vector<int>* validIds) {
     std::vector<NBInGame> parsed;
     auto parseInt = [](std::string_view s, int& out) {
         if (s.empty()) return false;
@@ -146,6 +162,11 @@ bool ParseNextbotsOption(engine::World& world, const std::string& list, std::str
         if (colon == std::string_view::npos || !parseInt(item.substr(0, colon), id) ||
             !parseInt(item.substr(colon + 1), count)) {
             error = "--nextbots: \"" + std::string(item) + "\" is not ID:COUNT (two whole numbers, as 2:3)";
+            return false;
+        }
+        if (validIds && std::find(validIds->begin(), validIds->end(), id) == validIds->end()) {
+            error = "--nextbots: there is no nextbot with id " + std::to_string(id) + "; the ids are " +
+                    DescribeIds(*validIds);
             return false;
         }
         if (count < 1 || count > 1000) {

@@ -5,6 +5,7 @@
 // SetUpNextbots expects the map (markers "NextbotRespawnPoints") and, when present, the
 // "Player Controller" made before it. SetUpNoise expects the scene canvas (ctx.canvas).
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "game/common/MapSceneContext.h"
@@ -23,6 +24,10 @@ engine::Prefab MakeNextbotPrefab(engine::World& world, NextbotsManager* manager,
 // Parses "ID:COUNT,ID:COUNT" into NextbotsManager::nbsInGame of `world` (replacing it). Ids are
 // ints (negative is the null nextbot), counts 1 or more; a repeated id adds to its count.
 // False, with `error` saying what is wrong and the list unchanged, on bad input.
-bool ParseNextbotsOption(engine::World& world, const std::string& list, std::string& error);
+// With `validIds` (the ids that exist), any other id is refused too, and the error lists them.
+bool ParseNextbotsOption(engine::World& world, const std::string& list, std::string& error,
+                         const std::vector<int>* validIds = nullptr);
+// The ids that exist as a short text: "0 to 7, 9".
+std::string DescribeIds(std::vector<int> ids);
 
 }  // namespace game

@@ -7,11 +7,6 @@
 
 namespace game {
 
-ScreenNoise* ScreenNoise::instance() {
-    engine::World* w = engine::World::Current();
-    return w ? w->Singleton<ScreenNoise>("Noise") : nullptr;
-}
-
 void ScreenNoise::AddNoise(float noise) {
     if (ScreenNoise* overlay = instance()) overlay->QueueNoise(noise);
 }
@@ -26,8 +21,8 @@ void ScreenNoise::Awake() {
 }
 
 void ScreenNoise::Start() {
-    world().SetSingleton(this);
-    world().SetSingleton<IScreenNoise>(this);
+    engine::SceneSingleton<ScreenNoise>::RegisterSingleton(world(), this);
+    engine::SceneSingleton<IScreenNoise>::RegisterSingleton(world(), this);
 }
 
 float ScreenNoise::Strongest(const std::vector<float>& values) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneSingleton.h"
 #include "game/common/IScreenNoise.h"
 
 namespace engine {
@@ -16,7 +17,9 @@ class Texture;
 
 namespace game {
 
-class ScreenNoise : public engine::Component, public IScreenNoise {
+class ScreenNoise : public engine::Component,
+                    public engine::SceneSingleton<ScreenNoise>,
+                    public IScreenNoise {
 public:
     NB_TYPENAME(ScreenNoise)
 
@@ -29,8 +32,10 @@ public:
 
     static constexpr float kMaxAlpha = 0.3f;
 
-    // The scene's overlay: the cached one, else the component of the object "Noise".
-    static ScreenNoise* instance();
+    // Found by the one rule of scene singletons (engine/core/SceneSingleton.h): the
+    // registered one, else the component of the object "Noise".
+    static constexpr const char* kSingletonObject = "Noise";
+    using engine::SceneSingleton<ScreenNoise>::instance;
     // Queues a noise value (0..1) on the scene's overlay; dropped without one.
     static void AddNoise(float noise);
     void QueueNoise(float noise) override;

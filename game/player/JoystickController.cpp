@@ -12,11 +12,6 @@ namespace game {
 using engine::Color;
 using engine::Vector2;
 
-JoystickController* JoystickController::instance() {
-    engine::World* w = engine::World::Current();
-    return w ? w->Singleton<JoystickController>("JoystickField") : nullptr;
-}
-
 void JoystickController::Start() {
     LinkJoystick(controllableObject.get());
     if (engine::GameObject* j = joystick.get()) {

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ namespace game {
 class IJoystickContrillable;
 
 class JoystickController : public engine::Component,
+                           public engine::SceneSingleton<JoystickController>,
                            public engine::IBeginDragHandler,
                            public engine::IDragHandler,
                            public engine::IEndDragHandler {
@@ -40,8 +42,9 @@ public:
     static constexpr int kCrouchButton = 1;
     static constexpr int kRunButton = 2;
 
-    // The scene's joystick: the cached one, else the component of the object "JoystickField".
-    static JoystickController* instance();
+    // Found by the one rule of scene singletons (engine/core/SceneSingleton.h): the
+    // registered one, else the component of the object "JoystickField".
+    static constexpr const char* kSingletonObject = "JoystickField";
 
     engine::Ref<engine::GameObject> controllableObject;
     engine::Ref<IJoystickContrillable> controllableObjectInterface;

@@ -25,13 +25,8 @@ namespace game {
 
 using engine::Vector3;
 
-Player* Player::instance() {
-    engine::World* w = engine::World::Current();
-    return w ? w->Singleton<Player>("Player") : nullptr;
-}
-
 void Player::Start() {
-    world().SetSingleton(this);
+    RegisterSingleton(world(), this);
     playerSounds = GetComponent<PlayerSounds>();
     scr_PlayerHeadBob = GetComponent<PlayerHeadBob>();
     if (engine::GameObject* bar = staminaBar.get()) {
@@ -221,7 +216,7 @@ void Player::CNBSoundButton(bool adEnabled) {
     engine::Image* img = toggleSoundNextbot.get();
     if (!img) return;
     img->sprite = toggleSoundNextbotSprite[adEnabled ? 1 : 0];
-    if (JoystickController* j = JoystickController::instance())
+    if (JoystickController* j = JoystickController::instance(world()))
         img->color = adEnabled ? j->enabledButtonColor : j->disabledButtonColor;
 }
 
@@ -230,7 +225,7 @@ void Player::SetVoice(bool on) {
 }
 
 void Player::EnableMicro(bool m) {
-    JoystickController* j = JoystickController::instance();
+    JoystickController* j = JoystickController::instance(world());
     if (m) {
         SetVoice(true);
         microTime = 0.0f;

@@ -19,6 +19,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneSingleton.h"
 #include "game/player/IJoystickContrillable.h"
 #include "game/player/IPlayer.h"
 #include "game/player/PlayerBar.h"
@@ -46,7 +47,10 @@ using OnPlayerAction = engine::Event<>;
 using OnPlayerActionBool = engine::Event<bool>;
 using OnPlayerActionInt = engine::Event<int>;
 
-class Player : public engine::Component, public IJoystickContrillable, public IPlayer {
+class Player : public engine::Component,
+               public engine::SceneSingleton<Player>,
+               public IJoystickContrillable,
+               public IPlayer {
 public:
     NB_TYPENAME(Player)
     NB_METHODS(Player, engine::Component, {"MiddleButton", &Player::MiddleButton}, {"Kill", &Player::Kill},
@@ -62,8 +66,9 @@ public:
     static constexpr int kRespawnProtectionSteps = 180;
     static constexpr float kMicroHold = 3.0f;
 
-    // The scene's player: the cached one, else the component of the object "Player".
-    static Player* instance();
+    // Found by the one rule of scene singletons (engine/core/SceneSingleton.h): the
+    // registered one, else the component of the object "Player".
+    static constexpr const char* kSingletonObject = "Player";
 
     float defaultSpeedMultiplier = 1.0f;
     float speedMultiplier = 1.0f;

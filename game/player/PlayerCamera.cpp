@@ -15,11 +15,6 @@ namespace {
 constexpr const char* kSensitivityKey = "sensitivity";
 }
 
-PlayerCamera* PlayerCamera::instance() {
-    engine::World* w = engine::World::Current();
-    return w ? w->Singleton<PlayerCamera>("Camera Field") : nullptr;
-}
-
 void PlayerCamera::Start() {
     // The stored value is a slider position; anything else (a damaged or hand-edited file)
     // reads as the default.

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace engine {
@@ -21,13 +22,16 @@ namespace game {
 
 class PlayerCameraTransform;
 
-class PlayerCamera : public engine::Component, public engine::IDragHandler {
+class PlayerCamera : public engine::Component,
+                     public engine::SceneSingleton<PlayerCamera>,
+                     public engine::IDragHandler {
 public:
     NB_TYPENAME(PlayerCamera)
     static constexpr float kDefaultSensitivity = 0.2f;
 
-    // The scene's camera look: the cached one, else the component of the object "Camera Field".
-    static PlayerCamera* instance();
+    // Found by the one rule of scene singletons (engine/core/SceneSingleton.h): the
+    // registered one, else the component of the object "Camera Field".
+    static constexpr const char* kSingletonObject = "Camera Field";
 
     engine::Vector2 sens{kDefaultSensitivity, kDefaultSensitivity};  // x pitch, y yaw
     float cameraRotHorizonLock = 90.0f;

@@ -25,15 +25,10 @@ constexpr float kCountdownSlack = 1e-4f;
 
 PlayerController::PlayerController() = default;
 
-PlayerController* PlayerController::instance() {
-    engine::World* world = engine::World::Current();
-    return world ? world->Singleton<PlayerController>("Player Controller") : nullptr;
-}
-
 void PlayerController::Start() {
-    world().SetSingleton(this);
+    RegisterSingleton(world(), this);
 
-    Player* player = Player::instance();
+    Player* player = Player::instance(world());
     if (player) {
         player->onDeath.Subscribe(*this, [this] { OnDeath(); });
     } else {
@@ -48,7 +43,7 @@ void PlayerController::Start() {
     if (IInterstitialAd* ad = interstitialAdManager.get()) ad->LoadInterstitialAd();
 
     if (engine::Camera* camera = dollCamera.get())
-        if (PlayerCamera* playerCamera = PlayerCamera::instance())
+        if (PlayerCamera* playerCamera = PlayerCamera::instance(world()))
             if (engine::Camera* view = playerCamera->playerCamera.get())
                 camera->cullingMask = view->cullingMask;
     if (engine::Light* light = dollLight.get())
@@ -56,7 +51,7 @@ void PlayerController::Start() {
 }
 
 void PlayerController::Update() {
-    if (Player* player = Player::instance()) {
+    if (Player* player = Player::instance(world())) {
         if (player->defaultSpeedMultiplier == 0.0f) {
             player->defaultSpeedMultiplier = defaultSpeed.value();
             player->speedMultiplier = speedMultiplier.value();
@@ -73,7 +68,7 @@ void PlayerController::Update() {
 }
 
 IGameClock* PlayerController::TheTimer() {
-    if (!timer) timer = world().Singleton<IGameClock>();
+    if (!timer) timer = IGameClock::instance(world());
     return timer.get();
 }
 
@@ -86,7 +81,7 @@ void PlayerController::TeleportPlayerRandom() {
     std::vector<engine::Transform*> live;
     for (const auto& point : respawnPoints)
         if (engine::Transform* t = point.get()) live.push_back(t);
-    Player* player = Player::instance();
+    Player* player = Player::instance(world());
     if (live.empty()) {
         world().log().Warning("PlayerController: no respawn points, the player keeps its place");
     } else if (player) {
@@ -114,7 +109,7 @@ void PlayerController::OnDeath() {
 
     engine::GameObject* doll = playerRigdoll.get();
     if (doll) {
-        if (Player* player = Player::instance())
+        if (Player* player = Player::instance(world()))
             doll->transform().SetPositionAndRotation(player->transform().position(),
                                                      player->transform().rotation());
         if (auto* sound = doll->GetComponent<engine::AudioSource>()) sound->Play();
@@ -155,7 +150,7 @@ void PlayerController::RespawnPlayer() {
     _respawnTime = 0.0f;
     OnActivateObjects(true);
     if (engine::GameObject* screen = respawnCanvas.get()) screen->SetActive(false);
-    if (Player* player = Player::instance()) player->Respawn();
+    if (Player* player = Player::instance(world())) player->Respawn();
     lastPlacedAt.clear();
     TeleportPlayerRandom();
     world().log().Info(lastPlacedAt.empty() ? std::string("Player respawned where they fell")

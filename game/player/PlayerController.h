@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/net/SyncComponent.h"
 #include "game/common/IInterstitialAd.h"
 
@@ -27,7 +28,7 @@ namespace game {
 
 class IGameClock;
 
-class PlayerController : public engine::SyncComponent {
+class PlayerController : public engine::SyncComponent, public engine::SceneSingleton<PlayerController> {
 public:
     NB_TYPENAME(PlayerController)
     NB_METHODS(PlayerController, engine::SyncComponent, {"RespawnPlayer", &PlayerController::RespawnPlayer},
@@ -54,8 +55,9 @@ public:
     engine::SyncVar<float> speedMultiplier{*this, "speedMultiplier", 0.0f};
     bool playerDeath = false;
 
-    // The scene's controller: the cached one, else the component of "Player Controller".
-    static PlayerController* instance();
+    // Found by the one rule of scene singletons (engine/core/SceneSingleton.h): the
+    // registered one, else the component of the object "Player Controller".
+    static constexpr const char* kSingletonObject = "Player Controller";
 
     void Start() override;
     void Update() override;

@@ -1,5 +1,4 @@
 #include "game/player/PlayerControllerSetup.h"
-#include "game/common/MarkerGroups.h"
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "game/common/IGameClock.h"
+#include "game/common/MarkerGroups.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerCamera.h"
 #include "game/player/PlayerController.h"
@@ -69,12 +69,12 @@ void AddDeathView(MapSceneContext& ctx, PlayerController& controller) {
 
 void AddLivingView(MapSceneContext& ctx, PlayerController& controller) {
     // The player's own view and controls go while the death view is on.
-    if (PlayerCamera* playerCamera = PlayerCamera::instance())
+    if (PlayerCamera* playerCamera = PlayerCamera::instance(ctx.world))
         if (engine::Camera* camera = playerCamera->playerCamera.get())
             controller.activateObjects.emplace_back(&camera->gameObject());
     for (const char* name : {"JoystickField", "Camera Field"})
         if (engine::GameObject* field = ctx.world.Find(name)) controller.activateObjects.emplace_back(field);
-    if (Player* player = Player::instance()) controller.playerLight = player->FL;
+    if (Player* player = Player::instance(ctx.world)) controller.playerLight = player->FL;
 }
 
 void AddRespawnScreen(MapSceneContext& ctx, PlayerController& controller) {
@@ -105,7 +105,7 @@ void SetUpPlayerController(MapSceneContext& ctx) {
     // The death view starts hidden; the respawn screen is hidden above.
     for (const auto& hidden : controller->disactivateObjects)
         if (engine::GameObject* go = hidden.get()) go->SetActive(false);
-    controller->timer = ctx.world.Singleton<IGameClock>();  // usually set up later; the timer links itself
+    controller->timer = IGameClock::instance(ctx.world);  // usually set up later; the timer links itself
 }
 
 }  // namespace game

@@ -36,7 +36,7 @@ void Player::FixedUpdate() {
     if (isFreezing) return;
 
     if (transform().position().y < undergroundlevel)
-        if (PlayerController* pc = PlayerController::instance()) pc->TeleportPlayerRandom();
+        if (PlayerController* pc = PlayerController::instance(world())) pc->TeleportPlayerRandom();
 
     StepRegeneration(dt);
     StepGroundContact();
@@ -230,7 +230,7 @@ void Player::StepMove(bool controlling, float dt) {
 void Player::StepMicrophone(float dt) {
     if (microTime <= 0.0f) return;
     microTime -= dt;
-    JoystickController* j = JoystickController::instance();
+    JoystickController* j = JoystickController::instance(world());
     if (auto* img = microImage.get(); img && j) {
         float t = engine::Mathf::Clamp01(1.0f - microTime / kMicroHold - 0.1f);
         img->color = engine::Color::Lerp(j->enabledButtonColor, j->disabledButtonColor, t);

@@ -1,5 +1,4 @@
 #include "game/player/PlayerSetup.h"
-#include "game/common/MarkerGroups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +17,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "game/common/Content.h"
+#include "game/common/MarkerGroups.h"
 #include "game/player/JoystickController.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerCamera.h"
@@ -67,15 +68,10 @@ struct Ui {
 
     GameObject* Node(GameObject& parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax,
                      Vector2 pivot, Vector2 pos, Vector2 size) {
-        GameObject* go = world.CreateGameObject(name, &parent.transform());
-        go->SetLayer(engine::Layers::UI);
-        auto* r = go->AddComponent<engine::RectTransform>();
-        r->anchorMin = anchorMin;
-        r->anchorMax = anchorMax;
-        r->pivot = pivot;
-        r->anchoredPosition = pos;
-        r->sizeDelta = size;
-        return go;
+        engine::RectTransform* r = engine::ui::CreateRect(parent, name);
+        r->gameObject().SetLayer(engine::Layers::UI);
+        engine::ui::Place(*r, anchorMin, anchorMax, pos, size, pivot);
+        return &r->gameObject();
     }
     GameObject* Stretch(GameObject& parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax) {
         return Node(parent, name, anchorMin, anchorMax, {0.5f, 0.5f}, {0, 0}, {0, 0});

@@ -7,13 +7,8 @@
 
 namespace game {
 
-PlayerSounds* PlayerSounds::instance() {
-    engine::World* w = engine::World::Current();
-    return w ? w->Singleton<PlayerSounds>() : nullptr;
-}
-
 void PlayerSounds::Start() {
-    world().SetSingleton(this);
+    RegisterSingleton(world(), this);
     stepAudioSource = GetComponent<engine::AudioSource>();
 }
 

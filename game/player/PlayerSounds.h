@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneSingleton.h"
 
 namespace engine {
 class AudioClip;
@@ -39,7 +40,7 @@ struct PlayerSoundsAttributes {
     AudioClips sound;
 };
 
-class PlayerSounds : public engine::Component {
+class PlayerSounds : public engine::Component, public engine::SceneSingleton<PlayerSounds> {
 public:
     NB_TYPENAME(PlayerSounds)
 
@@ -47,8 +48,9 @@ public:
     static constexpr float kMaxPitch = 1.1f;
     static constexpr float kPositionedVolume = 0.5f;
 
-    // The PlayerSounds that started last in the current World (set only by Start).
-    static PlayerSounds* instance();
+    // Found by the one rule of scene singletons (engine/core/SceneSingleton.h): the one
+    // that registered itself when it started; nullptr before.
+    static constexpr const char* kSingletonObject = "";
 
     float playerCleanSpeed = 0.0f;
     float sielentStep = 0.5f;  // quiet walk below this share of full speed

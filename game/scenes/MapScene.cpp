@@ -1,11 +1,12 @@
 #include "game/scenes/MapScene.h"
 
-#include "engine/core/Layers.h"
 #include "engine/map/MapLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "game/common/Content.h"
 #include "game/common/MapSceneContext.h"
 #include "game/frontend/InGameMenuSetup.h"
@@ -22,15 +23,10 @@ namespace game {
 namespace {
 
 engine::GameObject* MakeCanvas(engine::World& world) {
-    engine::GameObject* canvas = world.CreateGameObject("Canvas");
-    canvas->SetLayer(engine::Layers::UI);
-    canvas->AddComponent<engine::RectTransform>();
-    canvas->AddComponent<engine::Canvas>();
-    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 1.0f;
-    return canvas;
+    engine::Canvas* canvas = engine::ui::CreateCanvas(world, "Canvas", 0, {1280, 720});
+    // Scaled by the screen's height alone.
+    canvas->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight = 1.0f;
+    return &canvas->gameObject();
 }
 
 void MakeSun(engine::World& world) {
@@ -43,6 +39,26 @@ void MakeSun(engine::World& world) {
 
 }  // namespace
 
+const MapLoadFailure& LastMapLoadFailure(engine::World& world) {
+    return world.Statics<MapLoadFailure>();
+}
+
+void ShowMapLoadFailure(engine::World& world) {
+    const MapLoadFailure& failure = LastMapLoadFailure(world);
+    if (!failure.failed) return;
+    engine::GameObject* canvas = MakeCanvas(world);
+    engine::Text* text = engine::ui::CreateText(
+        *canvas, "Map Error", "The map " + failure.map + " could not be loaded:\n" + failure.reason, 24);
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->color = engine::Color(1.0f, 0.85f, 0.4f, 1.0f);
+    if (auto* rect = text->gameObject().GetComponent<engine::RectTransform>()) {
+        rect->anchorMin = {0.1f, 0.3f};
+        rect->anchorMax = {0.9f, 0.7f};
+        rect->SetOffsetMin({0, 0});
+        rect->SetOffsetMax({0, 0});
+    }
+}
+
 const std::vector<std::string>& MapSceneNames() {
     static const std::vector<std::string> names{"Yard", "Building", "Maze"};
     return names;
@@ -53,7 +69,11 @@ void BuildMapScene(engine::World& world, const std::string& name) {
     engine::GameObject* root =
         engine::MapLoader::Load(world, ContentPath(world, "maps/" + name + ".gltf"), map);
     if (!root) {
-        // The loader has logged why; the game waits on an empty scene.
+        // The loader has logged why; the game waits on an empty scene that says so.
+        MapLoadFailure& failure = world.Statics<MapLoadFailure>();
+        failure.failed = true;
+        failure.map = name;
+        failure.reason = map.errors.empty() ? std::string("it cannot be read") : map.errors.front();
         world.scenes().LoadScene("Empty");
         return;
     }

@@ -6,7 +6,7 @@ namespace game {
 
 void RegisterScenes(engine::World& world) {
     // Where a map that cannot be read sends the game, so it never loops on a broken map.
-    world.scenes().RegisterScene("Empty", [](engine::World&) {});
+    world.scenes().RegisterScene("Empty", [](engine::World& w) { ShowMapLoadFailure(w); });
     for (const std::string& name : MapSceneNames())
         world.scenes().RegisterScene(name, [name](engine::World& w) { BuildMapScene(w, name); });
 }

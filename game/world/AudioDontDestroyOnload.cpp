@@ -6,13 +6,8 @@
 
 namespace game {
 
-AudioDontDestroyOnload* AudioDontDestroyOnload::instance() {
-    engine::World* w = engine::World::Current();
-    return w ? w->Singleton<AudioDontDestroyOnload>() : nullptr;
-}
-
 void AudioDontDestroyOnload::Start() {
-    world().SetSingleton(this);
+    RegisterSingleton(world(), this);
 }
 
 void AudioDontDestroyOnload::PlayAudio() {

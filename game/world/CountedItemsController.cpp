@@ -57,7 +57,7 @@ void CountedItemsController::SetLook(const std::shared_ptr<engine::Material>& ma
 
 void CountedItemsController::ApplyProgressRules() {
     if (difficultyLevel > 0 && Reached(count, itemCount(), kSpeedUpShare))
-        if (NextbotsController* nbs = world().Singleton<NextbotsController>("Nextbots controller"))
+        if (NextbotsController* nbs = NextbotsController::instance(world()))
             for (auto& ref : nbs->nextbots)
                 if (Nextbot* nb = ref.get()) {
                     nb->criticalSpeedMultiplier = kCriticalSpeedMultiplier;

@@ -29,7 +29,7 @@ std::string ItemsController::MyUserName() const {
 }
 
 bool ItemsController::PlayerControlsNextbot() const {
-    Player* p = world().Singleton<Player>("Player");
+    Player* p = Player::instance(world());
     return p && p->IsControlling();
 }
 
@@ -93,10 +93,9 @@ void ItemsController::OnItemPickUp(int _itemId, bool broadcastRemote) {
 void ItemsController::OnWin(bool broadcastRemote) {
     if (win) return;
     world().log().Info("You win");
-    if (NextbotsController* nbs = world().Singleton<NextbotsController>("Nextbots controller"))
-        nbs->FreezeAll();
+    if (NextbotsController* nbs = NextbotsController::instance(world())) nbs->FreezeAll();
     if (engine::GameObject* panel = winPanel.get()) panel->SetActive(true);
-    if (Timer* timer = world().Singleton<Timer>()) timer->isWork = false;
+    if (Timer* timer = Timer::instance(world())) timer->isWork = false;
     win = true;
     if (IsMultiplayer() && broadcastRemote) Broadcast("BroadCastOnWin", MyUserName());
 }

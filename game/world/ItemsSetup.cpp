@@ -1,5 +1,4 @@
 #include "game/world/ItemsSetup.h"
-#include "game/common/MarkerGroups.h"
 
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "game/common/Content.h"
+#include "game/common/MarkerGroups.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerSounds.h"
 #include "game/world/AudioDontDestroyOnload.h"

@@ -27,14 +27,9 @@ Timer::Timer() {
     RegisterRemote("ResetTimerSync", &Timer::ResetTimerSync);
 }
 
-Timer* Timer::instance() {
-    engine::World* world = engine::World::Current();
-    return world ? world->Singleton<Timer>() : nullptr;
-}
-
 void Timer::Start() {
-    world().SetSingleton(this);
-    world().SetSingleton<IGameClock>(this);
+    engine::SceneSingleton<Timer>::RegisterSingleton(world(), this);
+    engine::SceneSingleton<IGameClock>::RegisterSingleton(world(), this);
 }
 
 void Timer::FixedUpdate() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/net/SyncComponent.h"
 #include "game/common/IGameClock.h"
 
@@ -17,7 +18,7 @@ class Text;
 
 namespace game {
 
-class Timer : public engine::SyncComponent, public IGameClock {
+class Timer : public engine::SyncComponent, public engine::SceneSingleton<Timer>, public IGameClock {
 public:
     NB_TYPENAME(Timer)
 
@@ -30,8 +31,10 @@ public:
     int timeHour = 0;
     bool isWork = true;  // scene value: every map starts it counting
 
-    // The scene's timer, set when it starts (no lookup by name); nullptr before.
-    static Timer* instance();
+    // Found by the one rule of scene singletons (engine/core/SceneSingleton.h): the one
+    // that registered itself when it started; nullptr before.
+    static constexpr const char* kSingletonObject = "";
+    using engine::SceneSingleton<Timer>::instance;
 
     void Start() override;
     void FixedUpdate() override;

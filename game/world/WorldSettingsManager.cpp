@@ -35,11 +35,6 @@ WorldSettingsManager::WorldSettingsManager() {
     RegisterRemote("ThrowSettings", &WorldSettingsManager::ThrowSettings);
 }
 
-WorldSettingsManager* WorldSettingsManager::instance() {
-    engine::World* w = engine::World::Current();
-    return w ? w->Singleton<WorldSettingsManager>("Settings") : nullptr;
-}
-
 int WorldSettingsManager::ClampDifficulty(engine::World& world, int value, const char* what) {
     if (value >= 0 && value <= kHardestDifficulty) return value;
     int clamped = value < 0 ? 0 : kHardestDifficulty;
@@ -52,7 +47,7 @@ int WorldSettingsManager::ClampDifficulty(engine::World& world, int value, const
 void WorldSettingsManager::Start() {
     world().time().timeScale = 1.0f;
     // The player's crouch, ladders and the nextbot hand-over read the running mode.
-    world().SetSingleton<IGameRules>(this);
+    engine::SceneSingleton<IGameRules>::RegisterSingleton(world(), this);
     if (onlyStart) return;
     SetGameMode(world().prefs().GetIntInRange(prefs::kGameMode, kModeCoins, kModeEscape, kModeCoins));
     difficultyLevel =
@@ -79,7 +74,7 @@ int WorldSettingsManager::GameMode() const {
 
 void WorldSettingsManager::SetGameMode(int value) {
     gameMode = value;
-    Player* player = world().Singleton<Player>("Player");
+    Player* player = Player::instance(world());
     ItemsController* coinController = coins.get();
     ItemsController* keyController = keys.get();
     engine::GameObject* coinsObject = coinController ? &coinController->gameObject() : nullptr;
@@ -116,7 +111,7 @@ void WorldSettingsManager::SetGameMode(int value) {
 }
 
 void WorldSettingsManager::ApplyBunnyhop(int difficulty) const {
-    if (Player* player = world().Singleton<Player>("Player")) player->enableBunnyhop = difficulty != 0;
+    if (Player* player = Player::instance(world())) player->enableBunnyhop = difficulty != 0;
 }
 
 void WorldSettingsManager::ApplyFog(int difficulty) {
@@ -217,7 +212,7 @@ bool WorldSettingsManager::playerGodMode() const {
 }
 
 void WorldSettingsManager::SetPlayerGodMode(bool value) {
-    if (Player* player = world().Singleton<Player>("Player")) player->godMode = value;
+    if (Player* player = Player::instance(world())) player->godMode = value;
     world().prefs().SetInt("PLAYERGODMODE", value ? 1 : 0);
 }
 

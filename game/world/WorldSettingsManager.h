@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/net/SyncComponent.h"
 #include "engine/render/Material.h"
 #include "game/common/IGameRules.h"
@@ -16,7 +17,9 @@ namespace game {
 
 class ItemsController;
 
-class WorldSettingsManager : public engine::SyncComponent, public IGameRules {
+class WorldSettingsManager : public engine::SyncComponent,
+                             public engine::SceneSingleton<WorldSettingsManager>,
+                             public IGameRules {
 public:
     NB_TYPENAME(WorldSettingsManager)
 
@@ -27,8 +30,10 @@ public:
 
     WorldSettingsManager();
 
-    // The scene's world settings, found by object name "Settings"; nullptr without one.
-    static WorldSettingsManager* instance();
+    // Found by the one rule of scene singletons (engine/core/SceneSingleton.h): the
+    // registered one, else the component of the object "Settings".
+    static constexpr const char* kSingletonObject = "Settings";
+    using engine::SceneSingleton<WorldSettingsManager>::instance;
 
     // ---- Scene fields ----
     bool onlyStart = false;

@@ -1,5 +1,4 @@
 #include "game/world/WorldSettingsSetup.h"
-#include "game/common/MarkerGroups.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "game/common/MarkerGroups.h"
 #include "game/world/SnapToGround.h"
 #include "game/world/WorldSettingsManager.h"
 

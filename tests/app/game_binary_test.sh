@@ -31,13 +31,13 @@ kill -TERM "$pid"
 wait "$pid"
 code=$?
 if [ "$code" != 0 ]; then echo "FAIL signal: exit $code"; fail=1; else echo "ok signal"; fi
-# A map that cannot be read is logged and the game waits on an empty scene.
+# A map that cannot be read is logged and ends a headless run with exit code 1.
 mkdir -p "$dir/content/maps"
 echo "not a map" > "$dir/content/maps/Yard.gltf"
 printf 'frames 5\ntree\n' > "$dir/broken.txt"
 out=$(NB_CONTENT_DIR="$dir/content" "$game" --headless --prefs "$dir/prefs" --scene Yard --script "$dir/broken.txt" 2>&1)
 code=$?
-if [ "$code" != 0 ] || ! grep -q "^Error: .*Yard.gltf" <<<"$out" || ! grep -q "^TREE Empty" <<<"$out"; then
+if [ "$code" != 1 ] || ! grep -q "^Error: .*Yard.gltf" <<<"$out"; then
     echo "FAIL broken map: exit $code"; echo "$out"; fail=1
 else
     echo "ok broken map"
@@ -67,6 +67,21 @@ for s in "$dir/folder" /dev/zero; do
     else
         echo "ok script $s"
     fi
+done
+# --nextbots takes only ids that exist, and says which those are.
+for list in 99:1 8:1 -1:2 0:1,8:2; do
+    out=$(timeout 20 "$game" --headless --prefs "$dir/prefs" --frames 1 --nextbots "$list" 2>&1)
+    code=$?
+    if [ "$code" != 2 ] || ! grep -q "no nextbot with id .*; the ids are 0 to 7" <<<"$out"; then
+        echo "FAIL nextbots $list: exit $code"; echo "$out"; fail=1
+    else
+        echo "ok nextbots $list"
+    fi
+done
+for opt in --nextbots --prefs; do
+    out=$("$game" --headless $opt "" 2>&1)
+    code=$?
+    [ "$code" = 2 ] && grep -q "^nextbots: $opt needs" <<<"$out" || { echo "FAIL $opt empty: exit $code"; fail=1; }
 done
 "$game" --bogus >/dev/null 2>&1
 [ $? = 2 ] || { echo "FAIL bad option"; fail=1; }

@@ -26,7 +26,9 @@ TEST(CommandLine, ParsesOptionsAndRejectsBadOnes) {
                                                           {"--size", "12"},
                                                           {"--mode", "3"},
                                                           {"--difficulty", "-1"},
-                                                          {"--difficulty", "4"}}) {
+                                                          {"--difficulty", "4"},
+                                                          {"--prefs", ""},
+                                                          {"--nextbots", ""}}) {
         EXPECT_FALSE(game::ParseCommandLine(bad).ok()) << bad[0];
     }
 }

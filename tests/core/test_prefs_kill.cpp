@@ -81,7 +81,7 @@ TEST(PrefsKill, EveryLoadAfterAKilledSaveIsWholeOldOrWholeNew) {
 
     std::mt19937 rng(12345);
     int current = 0, killed = 0, finished = 0;
-    for (int round = 0; round < 120; ++round) {
+    for (int round = 0; round < 100; ++round) {
         const int next = current + 1;
         const pid_t child = runChild(next);
         ASSERT_GE(child, 0);

@@ -82,14 +82,16 @@ inline int CountLog(engine::World& world, const std::string& text) {
     return n;
 }
 
-// Frames until `done` holds (loads finish on a background thread); false after `maxFrames`.
-inline bool RunUntil(engine::World& world, const std::function<bool()>& done, int maxFrames = 500) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done()) return true;
+// Frames until `done` holds (threaded loads finish in their own time, slowly under the
+// sanitizers); false after `maxSeconds` of wall time.
+inline bool RunUntil(engine::World& world, const std::function<bool()>& done, double maxSeconds = 60.0) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
         world.RunFrames(1);
         if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return done();
+    return true;
 }
 
 // The nextbot screens on a canvas of their own, as the menu builds them.

@@ -2,10 +2,12 @@
 # The game binary, driven by a script and the scripted file picker: a custom nextbot is built
 # in the nextbot screens from a PNG and a WAV made here, chosen with count 2, the Yard starts
 # with two of it and they catch the player; a second run of the game with the same
-# preferences finds the nextbot again.
+# preferences finds the nextbot again, and in a real window under Xvfb its cell shows the
+# picked picture.
 set -u
 game="$1"
 dir="$2"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../desktop" && pwd)"
 rm -rf "$dir" && mkdir -p "$dir"
 fail=0
 ppmmake rgb:ff/40/c0 96 96 | pnmtopng > "$dir/zed.png" || { echo "FAIL: cannot make the PNG (netpbm)"; exit 1; }
@@ -69,5 +71,21 @@ check "no other nextbot" [ "$(grep -cE '^ +(Doodlewig|Mopeface|Grumbleweed|Cackl
 code=$?
 check "the second run loads the record (exit $code)" [ "$code" = 0 ]
 check "its cell is back" grep -q "^PRINT $cells/Zed active=1" "$dir/again.out"
-if [ "$fail" != 0 ]; then cat "$dir/build.out" "$dir/again.out" | grep -v nbIndex | tail -60; fi
+cat > "$dir/look.txt" <<SCRIPT
+frames 3
+click $menu/OpenNextbots
+seconds 1
+screenshot $dir/panel.png
+quit
+SCRIPT
+# Mesa keeps some memory until its libraries unload: no leak check in a real window.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$here/with_xvfb.sh" "$game" --seed 5 --prefs "$dir/prefs" \
+    --scene "Nextbots Menu" --script "$dir/look.txt" > "$dir/look.out" 2>&1
+code=$?
+check "the window run ends well (exit $code)" [ "$code" = 0 ]
+# The picked picture is 96x96 of (255, 64, 192), drawn at least that large in its cell.
+shown=$(pngtopnm "$dir/panel.png" 2>/dev/null | ppmhist -noheader 2>/dev/null | awk '$1==255 && $2==64 && $3==192 {print $5}')
+check "the cell shows the picked picture (${shown:-0} pixels)" [ "${shown:-0}" -ge 9216 ]
+
+if [ "$fail" != 0 ]; then cat "$dir/build.out" "$dir/again.out" "$dir/look.out" | grep -v nbIndex | tail -60; fi
 exit "$fail"

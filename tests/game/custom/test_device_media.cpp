@@ -173,6 +173,20 @@ TEST(DeviceMedia, AHeadlessWorldDecodesAtOnceSoARunReplays) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST(DeviceMedia, AStoppedLoadReportsNothing) {
+    MediaWorld m;
+    TempDir dir;
+    const std::string big = WritePng(dir.File("big.png"), 2500, 2500, 5, 5, 5);
+    int calls = 0;
+    m.host->StartCoroutine(
+        game::LoadTextureFromPath(m.q.world, big, [&](std::shared_ptr<engine::Texture>) { ++calls; }));
+    m.q.world.Destroy(&m.host->gameObject());
+    m.q.world.RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m.q.world.RunFrames(5);
+    EXPECT_EQ(calls, 0);
+}
+
 TEST(DeviceMedia, LargePicturesAreScaledToATextureSide) {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(4100) * 10 * 4, 200);
     int w = 4100, h = 10;
@@ -188,6 +202,11 @@ TEST(DeviceMedia, LargePicturesAreScaledToATextureSide) {
     ASSERT_TRUE(big.texture);
     EXPECT_EQ(big.texture->width(), game::kMaxTextureSide);
     EXPECT_EQ(big.texture->height(), game::kMaxTextureSide / 2);
+    // Past the engine's usual side limit, a long thin picture still loads.
+    const Loads strip = m.Picture(WritePng(dir.File("strip.png"), 9000, 90, 0, 255, 0));
+    ASSERT_TRUE(strip.texture);
+    EXPECT_EQ(strip.texture->width(), game::kMaxTextureSide);
+    EXPECT_EQ(strip.texture->height(), 20);
 }
 
 // Files Debian's packages install, and what the system's converters make of them.

@@ -22,7 +22,6 @@ TEST_F(RaycastTest, HitReportsPointNormalDistanceColliderAndTag) {
     EXPECT_FALSE(physics().Raycast({1, 2, 3}, {0, 1, 0}, Mathf::Infinity, hit));
     EXPECT_TRUE(physics().Raycast({1, 2, 3}, {0, -7, 0}, Mathf::Infinity, hit));  // any length of direction
     EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
-    EXPECT_TRUE(Physics::Raycast({1, 2, 3}, {0, -1, 0}, hit, 10.0f));  // through the current World
 }
 
 TEST_F(RaycastTest, RayStartingInsideABodyPassesOutOfItAndHitsWhatIsBeyond) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "DeathScene.h"
+#include "tests/game/player/DeathScene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
