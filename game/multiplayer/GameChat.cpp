@@ -33,6 +33,8 @@ void GameChat::SyncMessageChat(std::string message) {
 void GameChat::Append(const std::string& message) {
     engine::Text* text = chatText.get();
     if (!text) return;
+    // The notices go to the log too, where scripted runs and the log console read them.
+    world().log().Info("Chat: " + message);
     text->text += "\n" + message;
     if (maxChar > 0 && roomtext::Utf16Length(text->text) > static_cast<std::size_t>(maxChar))
         text->text = roomtext::DropLeadingUtf16(text->text, static_cast<std::size_t>(maxChar / 2));
