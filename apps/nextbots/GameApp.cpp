@@ -108,6 +108,8 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
     dopts.fullscreen = o.fullscreen;
     dopts.vsync = script.empty();
     display.Open(dopts);
+    // Nothing reads the record of what a headless frame would draw; building it costs steps.
+    if (headless) display.recordHeadlessFrames = false;
     world.Service<engine::Input>();
     world.Service<engine::AudioSystem>();
     InstallUi(world);

@@ -114,6 +114,11 @@ void NavMesh::RebuildCrowd() {
     p.adaptiveRings = 2;
     p.adaptiveDepth = 2;
     crowdSim->setObstacleAvoidanceParams(1, &p);
+    // Type 2: coarse sampling for agents away from every player.
+    p.adaptiveDivs = 5;
+    p.adaptiveRings = 1;
+    p.adaptiveDepth = 1;
+    crowdSim->setObstacleAvoidanceParams(2, &p);
     warnedFull = false;
     for (NavMeshAgent* a : agents) a->Place();
 }
@@ -208,6 +213,14 @@ void NavMesh::Unregister(NavMeshAgent* agent) {
     agent->Leave();
     agent->service = nullptr;
     agents.erase(it);
+}
+
+int NavMesh::DetailLevel(Vector3 p) const {
+    if (detailFocus.empty()) return 0;
+    float best = FLT_MAX;
+    for (const Vector3& f : detailFocus) best = std::min(best, (f - p).sqrMagnitude());
+    if (best < kNearDetail * kNearDetail) return 0;
+    return best < kFarDetail * kFarDetail ? 1 : 2;
 }
 
 void NavMesh::Step(float dt) {

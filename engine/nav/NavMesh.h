@@ -77,6 +77,17 @@ public:
     // One step of every agent; the service calls it on each physics step.
     void Step(float dt);
 
+    // Where players watch: agents within kNearDetail of the nearest point steer with the full
+    // query range and avoidance sampling, those farther out with cheaper settings (a smaller
+    // range, coarse sampling, and past kFarDetail separation only), which nobody can tell
+    // apart from that far. No points (the default): every agent gets the full settings.
+    void SetDetailFocus(const std::vector<Vector3>& points) {
+        detailFocus.assign(points.begin(), points.end());
+    }
+    void ClearDetailFocus() { detailFocus.clear(); }
+    static constexpr float kNearDetail = 18.0f;
+    static constexpr float kFarDetail = 40.0f;
+
     // Half extents of the box searched when an agent or query point is put on the mesh.
     Vector3 queryExtents() const;
 
@@ -96,6 +107,8 @@ private:
     void Unregister(NavMeshAgent* agent);
     void RebuildCrowd();
     bool Snap(Vector3 point, Vector3 extents, unsigned int& ref, Vector3& onMesh) const;
+    // 0 (full), 1 or 2 (cheapest) for an agent at `p`.
+    int DetailLevel(Vector3 p) const;
 
     World& world;
     NavBakeSettings bakeSettings;
@@ -105,6 +118,7 @@ private:
     std::unique_ptr<dtCrowd, CrowdDeleter> crowdSim;
     std::unique_ptr<dtQueryFilter> queryFilter;
     std::vector<NavMeshAgent*> agents;  // enabled agents, in the order they were enabled
+    std::vector<Vector3> detailFocus;
     Connection stepLink;
     bool warnedFull = false;
 };

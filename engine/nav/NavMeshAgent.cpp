@@ -22,6 +22,28 @@ constexpr float kSlideTargetLimit = 1.5f;
 // a detour behind that the crowd's local shortening does not undo.
 constexpr float kSlideReplanDistance = 15.0f;
 
+// Crowd settings by detail level (NavMesh::DetailLevel): query range and path optimisation
+// range in agent radii, steering flags and avoidance type.
+struct DetailSettings {
+    float queryRadii, optimizeRadii;
+    unsigned char flags, avoidance;
+};
+constexpr unsigned char kFullFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                     DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+constexpr DetailSettings kDetail[3] = {
+    {12.0f, 30.0f, kFullFlags, 1},
+    {6.0f, 15.0f, static_cast<unsigned char>(kFullFlags & ~DT_CROWD_OPTIMIZE_TOPO), 2},
+    {2.0f, 15.0f, DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS, 2},
+};
+
+void ApplyDetail(dtCrowdAgentParams& params, int detail) {
+    const DetailSettings& d = kDetail[detail];
+    params.collisionQueryRange = params.radius * d.queryRadii;
+    params.pathOptimizationRange = params.radius * d.optimizeRadii;
+    params.updateFlags = d.flags;
+    params.obstacleAvoidanceType = d.avoidance;
+}
+
 bool Pending(unsigned char s) {
     return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
            s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
@@ -72,12 +94,9 @@ void NavMeshAgent::Place() {
     params.height = height;
     params.maxAcceleration = acceleration;
     params.maxSpeed = isStopped ? 0.0f : speed;
-    params.collisionQueryRange = radius * 12.0f;
-    params.pathOptimizationRange = radius * 30.0f;
     params.separationWeight = 2.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                         DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    params.obstacleAvoidanceType = 1;
+    pushedDetail = service->DetailLevel(on);
+    ApplyDetail(params, pushedDetail);
     params.queryFilterType = 0;
     params.userData = this;
     int idx = service->crowd()->addAgent(&on.x, &params);
@@ -200,9 +219,9 @@ float NavMeshAgent::CornerDistance() const {
     return d;
 }
 
-void NavMeshAgent::PushParams(float effectiveSpeed) {
+void NavMeshAgent::PushParams(float effectiveSpeed, int detail) {
     if (effectiveSpeed == pushedSpeed && acceleration == pushedAccel && radius == pushedRadius &&
-        height == pushedHeight)
+        height == pushedHeight && detail == pushedDetail)
         return;
     dtCrowd* crowd = service->crowd();
     dtCrowdAgentParams params = crowd->getAgent(crowdIndex)->params;
@@ -210,10 +229,10 @@ void NavMeshAgent::PushParams(float effectiveSpeed) {
     params.maxAcceleration = std::max(0.0f, acceleration);
     params.radius = std::max(0.0f, radius);
     params.height = std::max(0.01f, height);
-    params.collisionQueryRange = params.radius * 12.0f;
-    params.pathOptimizationRange = params.radius * 30.0f;
+    ApplyDetail(params, detail);
     crowd->updateAgentParameters(crowdIndex, &params);
     pushedSpeed = effectiveSpeed, pushedAccel = acceleration, pushedRadius = radius, pushedHeight = height;
+    pushedDetail = detail;
 }
 
 void NavMeshAgent::BeforeStep() {
@@ -239,7 +258,7 @@ void NavMeshAgent::BeforeStep() {
         else if (autoBraking && acceleration > 0)
             wanted = std::min(wanted, std::sqrt(2.0f * acceleration * (rem - stopAt)));
     }
-    PushParams(wanted);
+    PushParams(wanted, service->DetailLevel(V(ag->npos)));
 }
 
 void NavMeshAgent::AfterStep(float dt) {

@@ -62,7 +62,7 @@ private:
     Vector3 position() const;
     void Place();  // joins the crowd at the object's position
     void Leave();  // leaves the crowd
-    void PushParams(float effectiveSpeed);
+    void PushParams(float effectiveSpeed, int detail);
     void BeforeStep();         // external moves, braking, parameters
     void AfterStep(float dt);  // writes the crowd's result to the object
     float CornerDistance() const;
@@ -77,6 +77,7 @@ private:
     bool wroteOnce = false;
     // Parameters last handed to the crowd.
     float pushedSpeed = -1, pushedAccel = -1, pushedRadius = -1, pushedHeight = -1;
+    int pushedDetail = 0;  // NavMesh::DetailLevel the crowd has
 };
 
 }  // namespace engine

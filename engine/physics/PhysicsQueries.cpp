@@ -91,9 +91,9 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     }
 };
 
-// Walks the broadphase along a ray and tests each candidate: boxes and spheres exactly
-// (Bullet's general convex ray cast is off by millimetres to centimetres), everything else
-// through Bullet.
+// Walks the broadphase along a ray and tests each candidate: boxes, spheres and capsules
+// exactly (Bullet's general convex ray cast is off by millimetres to centimetres, and costs
+// a GJK run per body), everything else through Bullet.
 struct RayWalker : btBroadphaseRayCallback {
     btVector3 from, to;
     btCollisionWorld::RayResultCallback& result;
@@ -123,6 +123,8 @@ struct RayWalker : btBroadphaseRayCallback {
             Box(o, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
         else if (type == SPHERE_SHAPE_PROXYTYPE)
             Sphere(o, static_cast<const btSphereShape*>(shape)->getRadius());
+        else if (type == CAPSULE_SHAPE_PROXYTYPE)
+            Capsule(o, *static_cast<const btCapsuleShape*>(shape));
         else
             btCollisionWorld::rayTestSingle(fromT, toT, o, shape, o->getWorldTransform(), result);
         return true;
@@ -170,6 +172,45 @@ struct RayWalker : btBroadphaseRayCallback {
         if (disc < 0 || b > 0) return;
         btScalar fraction = (-b - std::sqrt(disc)) / a;
         Report(o, fraction, (from + d * fraction - c).normalized());
+    }
+
+    // The first entry into the union of the side cylinder and the two end spheres; the ray
+    // starts outside (the filter drops the inside case).
+    void Capsule(const btCollisionObject* o, const btCapsuleShape& shape) {
+        const btTransform& t = o->getWorldTransform();
+        const btScalar r = shape.getRadius(), half = shape.getHalfHeight();
+        const btVector3 axis = t.getBasis().getColumn(shape.getUpAxis());
+        const btVector3 p0 = t.getOrigin() - axis * half, p1 = t.getOrigin() + axis * half;
+        const btVector3 d = to - from;
+        const btScalar dd = d.dot(d);
+        if (dd <= 0) return;
+        btScalar best = 2;
+        // Side: |(m + s d) x axis|^2 = r^2 with m = from - p0, the entry point's height on the
+        // axis inside [0, 2 half].
+        const btVector3 m = from - p0;
+        const btScalar md = m.dot(axis), nd = d.dot(axis);
+        const btScalar a = dd - nd * nd, k = m.dot(m) - md * md - r * r, b = m.dot(d) - md * nd;
+        if (a > 1e-12f) {
+            const btScalar disc = b * b - a * k;
+            if (disc >= 0) {
+                const btScalar s = (-b - std::sqrt(disc)) / a;
+                const btScalar y = md + s * nd;
+                if (s >= 0 && y >= 0 && y <= 2 * half) best = s;
+            }
+        }
+        // Ends: the spheres at both ends of the segment.
+        for (const btVector3& c : {p0, p1}) {
+            const btVector3 mc = from - c;
+            const btScalar bc = mc.dot(d), kc = mc.dot(mc) - r * r;
+            const btScalar disc = bc * bc - dd * kc;
+            if (disc < 0) continue;
+            const btScalar s = (-bc - std::sqrt(disc)) / dd;
+            if (s >= 0 && s < best) best = s;
+        }
+        if (best > 1) return;
+        const btVector3 p = from + d * best;
+        const btScalar along = std::fmin(std::fmax((p - p0).dot(axis), btScalar(0)), 2 * half);
+        Report(o, best, (p - (p0 + axis * along)).normalized());
     }
 };
 

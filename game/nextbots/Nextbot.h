@@ -77,6 +77,7 @@ public:
     engine::Vector3 lastPos{};
     engine::Vector3 nextbotCorePoint{};
     bool isSeePlayer = false;
+    int sightWait = -1;  // far steps to skip before the next sight ray; -1: none cast yet
     float dreamTime = 0.0f;
     bool isDreaming = false;
     float targetDistance = 0.0f;
@@ -140,6 +141,9 @@ public:
     static constexpr float kMaxEyeRaise = 1.7f;
     static constexpr float kSightHeight = 0.255f;
     static constexpr float kSightRange = 100.0f;
+    static constexpr float kSightMargin = 1.0f;  // past the aim point, into the target's body
+    static constexpr float kFreshSightDistance = 12.0f;
+    static constexpr int kSightInterval = 4;
     static constexpr float kNullSleepTime = 90.0f;
 
 private:

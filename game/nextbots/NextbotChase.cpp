@@ -186,12 +186,30 @@ bool Nextbot::StepEyePoint() {
 }
 
 void Nextbot::StepSight() {
+    // Beyond kFreshSightDistance a sight a few steps old changes nothing a player can notice
+    // (it only picks the chase speed there), so far nextbots look every kSightInterval steps,
+    // each on its own phase so the rays spread over the steps.
+    const bool far = targetDistance > kFreshSightDistance;
+    if (far && sightWait > 0) {
+        --sightWait;
+        return;
+    }
+    if (far) {
+        const Vector3 at = transform().position();
+        sightWait = sightWait < 0 ? static_cast<int>(std::fabs(at.x) + std::fabs(at.z)) % kSightInterval
+                                  : kSightInterval - 1;
+    } else {
+        sightWait = 0;
+    }
     engine::Transform* t = target.get();
     const Vector3 aim = t->position() + Vector3::up() * kSightHeight;
-    const Vector3 direction = (aim - nextbotCorePoint).normalized();
+    const Vector3 toAim = aim - nextbotCorePoint;
+    // The ray ends just past the aim point, inside the target's body: whatever lies farther
+    // cannot decide what the nextbot sees first.
+    const float reach = std::fmin(kSightRange, toAim.magnitude() + kSightMargin);
     engine::RaycastHit hit;
     isSeePlayer =
-        world().Service<engine::PhysicsWorld>().Raycast(nextbotCorePoint, direction, kSightRange, hit) &&
+        world().Service<engine::PhysicsWorld>().Raycast(nextbotCorePoint, toAim.normalized(), reach, hit) &&
         hit.tag() == "Player";
 }
 

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/ui/Image.h"
 #include "game/common/IGameClock.h"
@@ -216,6 +217,20 @@ void NextbotsController::SwitchControllingNB() {
 
 void NextbotsController::FixedUpdate() {
     Retarget();
+    FocusCrowd();
+}
+
+void NextbotsController::FocusCrowd() {
+    focusPoints.clear();
+    const IRoomSession& room = session::Of(world());
+    if (room.IsMultiplayer()) {
+        for (IRoomAvatar* avatar : room.UsersInRoom())
+            if (engine::Transform* at = avatar ? avatar->AvatarTransform() : nullptr)
+                focusPoints.push_back(at->position());
+    } else if (Player* player = Player::instance()) {
+        focusPoints.push_back(player->transform().position());
+    }
+    if (auto* nav = world().TryService<engine::NavMesh>()) nav->SetDetailFocus(focusPoints);
 }
 
 void NextbotsController::Retarget() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneSingleton.h"
@@ -89,7 +90,10 @@ public:
     void Append(Nextbot* nextbot);
 
 private:
+    std::vector<engine::Vector3> focusPoints;  // kept between steps: no allocation in the step
     void Retarget();
+    // Hands the players' positions to the crowd, which steers finely only near them.
+    void FocusCrowd();
     void HookRoomEvents();
     bool freezeOnStart = false;  // disableNBEditor: freeze the first nextbots as they start
     int pendingFreeze = 0;

@@ -1,0 +1,71 @@
+#pragma once
+// A whole game in one World, built the way the game binary builds it (display, input, audio,
+// UI, scenes), on a shipped map: what the game-level benchmarks play. Headless unless asked
+// for a window (then DISPLAY must name an X server, e.g. under xvfb-run).
+#include <string>
+#include <vector>
+
+#include "apps/nextbots/ScriptBindings.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Display.h"
+#include "game/common/Content.h"
+#include "game/nextbots/NextbotsSetup.h"
+#include "game/scenes/Scenes.h"
+
+namespace nbbench {
+
+inline const std::vector<std::string>& ShippedMaps() {
+    static const std::vector<std::string> maps{"Yard", "Building", "Maze"};
+    return maps;
+}
+
+// Two kinds, as a game usually has, sharing `count` nextbots.
+inline std::string NextbotsList(int count) {
+    const int first = (count + 1) / 2, second = count - first;
+    std::string list = "0:" + std::to_string(first);
+    if (second > 0) list += ",1:" + std::to_string(second);
+    return list;
+}
+
+struct BenchGame {
+    engine::World world;
+    engine::WorldScope scope;
+
+    explicit BenchGame(bool window = false, int width = 1280, int height = 720)
+        : world(Options(window)), scope(world) {
+        world.log().SetEchoToStderr(false);
+        game::SetContentRoot(world, NB_CONTENT_DIR);
+        engine::DisplayOptions d;
+        d.width = width;
+        d.height = height;
+        d.vsync = false;
+        world.Service<engine::Display>().Open(d);
+        // As the game binary runs headless: no record of what a frame would draw.
+        world.Service<engine::Display>().recordHeadlessFrames = false;
+        world.Service<engine::Input>();
+        world.Service<engine::AudioSystem>();
+        game::InstallUi(world);
+        game::RegisterScenes(world);
+    }
+
+    // Asks for the map's scene with `nextbots` of them; false when the list is refused.
+    bool Load(const std::string& map, int nextbots) {
+        std::string error;
+        if (nextbots > 0 && !game::ParseNextbotsOption(world, NextbotsList(nextbots), error)) return false;
+        world.scenes().LoadScene(map);
+        return true;
+    }
+
+private:
+    static engine::WorldOptions Options(bool window) {
+        engine::WorldOptions w;
+        w.seed = 5;
+        w.headless = !window;
+        w.echoLogToStderr = false;
+        return w;
+    }
+};
+
+}  // namespace nbbench
