@@ -25,6 +25,7 @@
 #include "game/multiplayer/SecretStore.h"
 #include "game/scenes/MapScene.h"
 #include "game/scenes/Scenes.h"
+#include "game/world/DrawGizmosShape.h"
 
 namespace game {
 namespace {
@@ -120,6 +121,13 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
 
     InstallRoom(world, prefsPath, o.server);
     RegisterScenes(world);
+    // NB_GIZMOS=1: a map maker's view, with the markers of the pick-ups drawn in the window.
+    engine::Connection gizmoLink;
+    if (const char* gizmos = std::getenv("NB_GIZMOS"); gizmos && std::string(gizmos) == "1")
+        gizmoLink = world.onSceneLoaded.Subscribe([&world] {
+            const int shapes = ShowGizmos(world, true);
+            world.log().Info("Gizmos: " + std::to_string(shapes) + " marker shapes shown");
+        });
     // Until the main menu holds them, the nextbot screens have a scene of their own.
     world.scenes().RegisterScene("Nextbots Menu", [](engine::World& w) {
         engine::Canvas* canvas = engine::ui::CreateCanvas(w, "Canvas", 0, {1280.0f, 720.0f});

@@ -83,9 +83,9 @@ void BuildMapScene(engine::World& world, const std::string& name) {
     ctx.canvas = MakeCanvas(world);
     // Each step finds what the earlier ones made by name.
     SetUpPlayer(ctx);
+    SetUpNoise(ctx);  // before the player controller: the death view hides it
     SetUpPlayerController(ctx);
     SetUpNextbots(ctx);
-    SetUpNoise(ctx);
     SetUpTimer(ctx);
     SetUpNetwork(ctx);
     SetUpWorldSettings(ctx);

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/world/WorldSettingsManager.h"
 #include "tests/game/multiplayer/RoomGame.h"
 
 namespace {
@@ -181,6 +182,38 @@ TEST_F(Room3, AvatarsMirrorStateAndOnlyTheOwnersHurtsCount) {
     }
     StepFor(all, 0.5);
     EXPECT_TRUE(alice->CopyOf(bobUser)->isCrouch);
+}
+
+}  // namespace
+
+namespace {
+
+game::WorldSettingsManager* SettingsOf(Gamer& g) {
+    return game::WorldSettingsManager::instance(g.world);
+}
+
+TEST_F(Room3, AMemberTakesTheOwnersModeAndForgedSettingsChangeNothing) {
+    {
+        engine::WorldScope scope(alice->world);
+        SettingsOf(*alice)->SetGameMode(1);
+        SettingsOf(*alice)->difficultyLevel = 2;
+    }
+    CreateByAlice();
+    ASSERT_TRUE(Join(*bob, "room1", "1234", "Bob"));
+    ASSERT_TRUE(StepUntil(all, [&] { return SettingsOf(*bob)->gameMode == 1; }));
+    EXPECT_EQ(SettingsOf(*bob)->difficultyLevel, 2);
+
+    // Carol joins and, not owning the room, tells Bob to play another mode: nothing changes.
+    ASSERT_TRUE(Join(*carol, "room1", "1234", "Carol"));
+    ASSERT_TRUE(StepUntil(all, [&] { return SettingsOf(*carol)->gameMode == 1; }));
+    {
+        engine::WorldScope scope(carol->world);
+        SettingsOf(*carol)->Broadcast("ThrowSettings", bob->menu()->myUserName, 2, 0);
+    }
+    StepFor(all, 0.5);
+    EXPECT_EQ(SettingsOf(*bob)->gameMode, 1);
+    EXPECT_EQ(SettingsOf(*bob)->difficultyLevel, 2);
+    EXPECT_TRUE(bob->world.log().Contains("does not own the room"));
 }
 
 }  // namespace
