@@ -73,6 +73,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 r.error = "--prefs needs a file name";
                 return r;
             }
+        } else if (a == "--server") {
+            if (!value(o.server)) return r;
+            if (o.server.empty()) {
+                r.error = "--server needs HOST or HOST:PORT";
+                return r;
+            }
         } else if (a == "--script") {
             if (!value(o.scriptPath)) return r;
         } else if (a == "--screenshot") {
@@ -121,6 +127,8 @@ std::string CommandLineHelp(const std::string& program) {
            "  --difficulty N      0 (easiest) to 3 (hardest)\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --fullscreen        full-screen window\n"
+           "  --server HOST:PORT  the room server (default: the \"MPserver\" setting, else\n"
+           "                      127.0.0.1 and the server's default port)\n"
            "  --help              this text\n"
            "Script commands, one a line (# starts a comment):\n"
            "  frames N | steps N | seconds S     let the game run\n"

@@ -15,17 +15,35 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/net/EnetRoomClient.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiBuild.h"
 #include "game/common/Content.h"
 #include "game/custom/MenuNextbotPanel.h"
 #include "game/frontend/ConsoleDebug.h"
+#include "game/multiplayer/SecretStore.h"
 #include "game/scenes/MapScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/world/DrawGizmosShape.h"
 
 namespace game {
+namespace {
+
+// The room client against the server the command line or the "MPserver" setting names
+// ("host" or "host:port"; 127.0.0.1 and the server's default port otherwise), and the
+// user's secrets in a file of their own beside the preferences, readable by the user alone.
+void InstallRoom(engine::World& world, const std::string& prefsPath, const std::string& server) {
+    world.SetService<ISecretStore>(std::make_unique<FileSecretStore>(prefsPath + ".secrets"));
+    engine::RoomClientOptions options;
+    const std::string setting = server.empty() ? world.prefs().GetString("MPserver") : server;
+    if (!engine::ParseServerAddress(setting, options))
+        world.log().Warning("Room server setting \"" + setting + "\" is not HOST or HOST:PORT; using " +
+                            options.host + ":" + std::to_string(options.port));
+    engine::InstallRoomClient(world, options);
+}
+
+}  // namespace
 namespace {
 
 std::string ContentRoot() {
@@ -101,6 +119,7 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
     if (const char* console = std::getenv("NB_LOG_CONSOLE"); console && std::string(console) == "1")
         ConsoleDebug::SetIsEnabled(world, true);
 
+    InstallRoom(world, prefsPath, o.server);
     RegisterScenes(world);
     // NB_GIZMOS=1: a map maker's view, with the markers of the pick-ups drawn in the window.
     engine::Connection gizmoLink;

@@ -114,6 +114,8 @@ void BuildMapScene(engine::World& world, const std::string& name, engine::Prepar
     SetUpWorldSettings(ctx);
     SetUpItems(ctx);
     SetUpInGameMenu(ctx);
+    SetUpRoomMenu(ctx);
+    RegisterSceneSync(world);
 }
 
 }  // namespace game
