@@ -73,6 +73,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 r.error = "--prefs needs a file name";
                 return r;
             }
+        } else if (a == "--server") {
+            if (!value(o.server)) return r;
+            if (o.server.empty()) {
+                r.error = "--server needs HOST or HOST:PORT";
+                return r;
+            }
         } else if (a == "--script") {
             if (!value(o.scriptPath)) return r;
         } else if (a == "--screenshot") {
@@ -121,8 +127,20 @@ std::string CommandLineHelp(const std::string& program) {
            "  --difficulty N      0 (easiest) to 3 (hardest)\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --fullscreen        full-screen window\n"
+           "  --server HOST:PORT  the room server (default: the \"MPserver\" setting, else\n"
+           "                      127.0.0.1 and the server's default port)\n"
            "  --help              this text\n"
-           "Environment: NB_LOG_CONSOLE=1 shows the game's log across the top of the screen.\n"
+           "Script commands, one a line (# starts a comment):\n"
+           "  frames N | steps N | seconds S     let the game run\n"
+           "  drag X0 Y0 X1 Y1 FRAMES [FINGER] [&]\n"
+           "  press X Y FRAMES [FINGER] [&]      a finger on the screen; X and Y from 0 to 1,\n"
+           "                                     y from the bottom; FINGER 0 and up; a trailing &\n"
+           "                                     runs it alongside the next commands\n"
+           "  click PATH | print PATH            tap or show an object (PATH: Canvas/JumpButton)\n"
+           "  text PATH STRING                   type into a field (\"quote\" a PATH with spaces)\n"
+           "  scene NAME | screenshot FILE | expect LOG TEXT | tree | quit\n"
+           "Environment: NB_LOG_CONSOLE=1 shows the game's log across the top of the screen;\n"
+           "NB_GIZMOS=1 draws the markers of the pick-ups; NB_JOBS sets scripts/run's build jobs.\n"
            "Exit codes: 0 done, 1 a script expectation failed, 2 bad options or script.\n";
 }
 

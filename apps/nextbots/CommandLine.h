@@ -22,6 +22,7 @@ struct CommandLine {
     int difficulty = -1;         // 0..3; -1 keeps the stored choice
     int width = 1280, height = 720;
     bool fullscreen = false;
+    std::string server;  // room server "host" or "host:port"; empty: the stored setting
 };
 
 struct CommandLineResult {

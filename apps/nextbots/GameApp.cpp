@@ -15,16 +15,35 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/net/EnetRoomClient.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiBuild.h"
 #include "game/common/Content.h"
 #include "game/custom/MenuNextbotPanel.h"
 #include "game/frontend/ConsoleDebug.h"
+#include "game/multiplayer/SecretStore.h"
 #include "game/scenes/MapScene.h"
 #include "game/scenes/Scenes.h"
+#include "game/world/DrawGizmosShape.h"
 
 namespace game {
+namespace {
+
+// The room client against the server the command line or the "MPserver" setting names
+// ("host" or "host:port"; 127.0.0.1 and the server's default port otherwise), and the
+// user's secrets in a file of their own beside the preferences, readable by the user alone.
+void InstallRoom(engine::World& world, const std::string& prefsPath, const std::string& server) {
+    world.SetService<ISecretStore>(std::make_unique<FileSecretStore>(prefsPath + ".secrets"));
+    engine::RoomClientOptions options;
+    const std::string setting = server.empty() ? world.prefs().GetString("MPserver") : server;
+    if (!engine::ParseServerAddress(setting, options))
+        world.log().Warning("Room server setting \"" + setting + "\" is not HOST or HOST:PORT; using " +
+                            options.host + ":" + std::to_string(options.port));
+    engine::InstallRoomClient(world, options);
+}
+
+}  // namespace
 namespace {
 
 std::string ContentRoot() {
@@ -100,7 +119,15 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
     if (const char* console = std::getenv("NB_LOG_CONSOLE"); console && std::string(console) == "1")
         ConsoleDebug::SetIsEnabled(world, true);
 
+    InstallRoom(world, prefsPath, o.server);
     RegisterScenes(world);
+    // NB_GIZMOS=1: a map maker's view, with the markers of the pick-ups drawn in the window.
+    engine::Connection gizmoLink;
+    if (const char* gizmos = std::getenv("NB_GIZMOS"); gizmos && std::string(gizmos) == "1")
+        gizmoLink = world.onSceneLoaded.Subscribe([&world] {
+            const int shapes = ShowGizmos(world, true);
+            world.log().Info("Gizmos: " + std::to_string(shapes) + " marker shapes shown");
+        });
     // Until the main menu holds them, the nextbot screens have a scene of their own.
     world.scenes().RegisterScene("Nextbots Menu", [](engine::World& w) {
         engine::Canvas* canvas = engine::ui::CreateCanvas(w, "Canvas", 0, {1280.0f, 720.0f});
@@ -111,7 +138,10 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
         std::cerr << "nextbots: no scene named '" << first << "'\n";
         return 2;
     }
-    if (!ApplyStartOptions(world, o)) return 2;
+    // The menu's first-run loader may clear the store in the first frame: choices from the
+    // command line are written after it.
+    bool choicesPending = first == FirstSceneName();
+    if (!ApplyStartOptions(world, o, choicesPending)) return 2;
     world.scenes().LoadScene(first);
 
     std::unique_ptr<engine::ScriptRunner> runner;
@@ -135,6 +165,10 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
         last = now;
         world.Frame(dt);
         ++frames;
+        if (choicesPending) {
+            ApplyStartChoices(world, o);
+            choicesPending = false;
+        }
         // Headless, a map that failed to load ends the run (its error line is out already);
         // in a window the error stays on screen.
         if (headless && LastMapLoadFailure(world).failed) {

@@ -11,11 +11,15 @@
 #include "game/common/PrefKeys.h"
 #include "game/custom/CustomNextbotRecords.h"
 #include "game/nextbots/NextbotContent.h"
+#include "game/nextbots/NextbotsManager.h"
 #include "game/nextbots/NextbotsSetup.h"
 
 #include <iostream>
 
 namespace game {
+namespace {
+constexpr const char* kDefaultNextbots = "1:1,2:1";
+}
 
 void InstallUi(engine::World& world) {
     world.Service<engine::UiSystem>();
@@ -58,14 +62,17 @@ engine::ScriptHooks MakeScriptHooks(engine::World& world) {
     return hooks;
 }
 
-bool ApplyStartOptions(engine::World& world, const CommandLine& options) {
+void ApplyStartChoices(engine::World& world, const CommandLine& options) {
     // The same preferences the menu's choice panels write.
     if (options.gameMode >= 0) world.prefs().SetInt(prefs::kGameMode, options.gameMode);
     if (options.difficulty >= 0) world.prefs().SetInt(prefs::kDifficultyLevel, options.difficulty);
-    // A game started with no choices at all gets two nextbots, so it is a chase at once.
-    const bool quickGame = options.scene.empty() && options.scriptPath.empty();
-    const std::string chosen =
-        options.nextbots.empty() && quickGame ? std::string("1:1,2:1") : options.nextbots;
+}
+
+bool ApplyStartOptions(engine::World& world, const CommandLine& options, bool choicesLater) {
+    if (!choicesLater) ApplyStartChoices(world, options);
+    // Until nextbots are chosen, a game gets the default pair, so it is a chase at once.
+    const bool byDefault = options.nextbots.empty() && NextbotsManager::nbsInGame(world).empty();
+    const std::string chosen = byDefault ? std::string(kDefaultNextbots) : options.nextbots;
     if (chosen.empty()) return true;
     // Only ids that exist: the built-in nextbots, then the custom slots that hold a record.
     std::vector<int> ids;
@@ -77,6 +84,8 @@ bool ApplyStartOptions(engine::World& world, const CommandLine& options) {
         if (!world.prefs().GetString(SlotKey(i)).empty()) ids.push_back(builtIn + i);
     std::string error;
     if (!ParseNextbotsOption(world, chosen, error, &ids)) {
+        // The default pair is no one's input: content without those nextbots just goes without.
+        if (byDefault) return true;
         std::cerr << "nextbots: " << error << "\n";
         return false;
     }

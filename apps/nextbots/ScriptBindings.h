@@ -11,6 +11,10 @@ void InstallUi(engine::World& world);
 // Touch, click, text, print and screenshot for the script runner.
 engine::ScriptHooks MakeScriptHooks(engine::World& world);
 // Options that set game state before the first scene (as --nextbots); false on bad input.
-bool ApplyStartOptions(engine::World& world, const CommandLine& options);
+// --mode and --difficulty write the preferences the menu's choice panels write
+// (ApplyStartChoices); with `choicesLater` the caller writes them itself, after the menu's
+// first-run loader has settled the store.
+bool ApplyStartOptions(engine::World& world, const CommandLine& options, bool choicesLater = false);
+void ApplyStartChoices(engine::World& world, const CommandLine& options);
 
 }  // namespace game

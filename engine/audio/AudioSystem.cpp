@@ -9,6 +9,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioSpatial.h"
+#include "engine/audio/LibraryMessages.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
@@ -54,11 +55,17 @@ void AudioSystem::Init(AudioBackend wanted) {
     if (wanted == AudioBackend::Real && HeadlessForced()) {
         world.log().Info("audio: NB_HEADLESS_AUDIO is set, running silent");
     } else if (wanted == AudioBackend::Real) {
+        // What the sound libraries say while the device opens goes to our log, not stderr.
+        audio::StderrCapture capture;
         device = audio::OpenPlaybackDevice(error);
-        if (device)
+        const std::vector<std::string> said = capture.Finish();
+        if (device) {
             active = AudioBackend::Real;
-        else
-            world.log().Warning("audio: no sound device, running silent (" + error + ")");
+            for (const std::string& line : said) world.log().Info("audio library: " + line);
+        } else {
+            // Without a sound card the libraries' lines only say so at length: one line here.
+            world.log().Info("audio: no sound card, running silent (" + error + ")");
+        }
     } else if (wanted == AudioBackend::Loopback) {
         device = audio::OpenLoopbackDevice(kLoopbackFrequency, error);
         if (device)

@@ -1,5 +1,8 @@
 #include "engine/core/Scene.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/core/World.h"
 #include "engine/core/WorldImpl.h"
 
@@ -18,8 +21,25 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return out;
 }
 
+SceneManager::~SceneManager() {
+    // A worker still preparing finishes before the manager goes (its future waits).
+    for (PreparedLoad& p : preparedLoads)
+        if (p.result.valid()) p.result.wait();
+}
+
 void SceneManager::RegisterScene(const std::string& name, Builder builder) {
+    preparers.erase(name);
     builders[name] = std::move(builder);
+}
+
+void SceneManager::RegisterPreparedScene(const std::string& name, Preparer preparer) {
+    builders[name] = [preparer](World& w) {
+        LoadProgress progress{0.0f};
+        Work work = preparer(w);
+        Builder finish = work ? work(progress) : Builder();
+        if (finish) finish(w);
+    };
+    preparers[name] = std::move(preparer);
 }
 
 std::vector<std::string> SceneManager::SceneNames() const {
@@ -42,9 +62,45 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
+    if (auto it = preparers.find(name); it != preparers.end()) {
+        Work work = it->second(world);
+        auto progress = std::make_shared<LoadProgress>(0.0f);
+        PreparedLoad load{name, op, progress, {}};
+        load.result = std::async(std::launch::async, [work = std::move(work), progress]() -> Builder {
+            return work ? work(*progress) : Builder();
+        });
+        preparedLoads.push_back(std::move(load));
+        return op;
+    }
     op->framesLeft = kAsyncLoadFrames;
     asyncLoads.emplace_back(name, op);
     return op;
+}
+
+// Polls the oldest prepared load; true when it replaced the scene.
+bool SceneManager::StepPrepared() {
+    if (preparedLoads.empty()) return false;
+    PreparedLoad& load = preparedLoads.front();
+    AsyncOperation& op = *load.op;
+    if (waitForPreparations.value_or(world.options().headless)) load.result.wait();
+    const bool ready = load.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    const float p = std::clamp(load.progress->load(), 0.0f, 1.0f);
+    op.loadProgress = std::max(op.loadProgress, 0.9f * p);
+    if (!ready) return false;
+    op.loadProgress = 0.9f;
+    if (!op.allowSceneActivation) return false;
+    PreparedLoad done = std::move(load);
+    preparedLoads.erase(preparedLoads.begin());
+    Builder finish;
+    try {
+        finish = done.result.get();
+    } catch (...) {
+        World::Impl::ReportException(world, "while preparing scene " + done.name);
+    }
+    Activate(done.name, finish ? finish : Builder([](World&) {}));
+    op.loadProgress = 1.0f;
+    op.done = true;
+    return true;
 }
 
 void SceneManager::EndOfFrame() {
@@ -55,6 +111,7 @@ void SceneManager::EndOfFrame() {
         Activate(name);
         replaced = true;
     }
+    if (!replaced && StepPrepared()) return;
     // Asynchronous loads run one after the other.
     if (asyncLoads.empty()) return;
     auto entry = asyncLoads.front();
@@ -78,6 +135,10 @@ void SceneManager::Activate(const std::string& name) {
         return;
     }
     Builder builder = it->second;  // copy: the builder may register scenes
+    Activate(name, builder);
+}
+
+void SceneManager::Activate(const std::string& name, const Builder& builder) {
     WorldScope scope(world);
     World::Impl::SafeRaise(world, world.onSceneUnloading, "onSceneUnloading");
     World::Impl::DestroyScene(world, *active);

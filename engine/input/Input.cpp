@@ -77,6 +77,25 @@ void Input::BeginFrame() {
     std::erase_if(released, [this](int k) { return !freshKeys.count(k); });
     freshKeys.clear();
     scroll = 0.0f;
+    motion = freshMotion;
+    freshMotion = {};
+}
+
+void Input::InjectMouseMotion(Vector2 pixels) {
+    freshMotion += pixels;
+    motion += pixels;
+}
+
+void Input::SetMouseCaptured(bool on) {
+    if (on && !focused) on = false;
+    if (on == captured) return;
+    captured = on;
+    Display* d = world.TryService<Display>();
+    if (d && d->sdlWindow()) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+    // A mouse taken for looking lets go of whatever its button held on the UI.
+    if (on)
+        if (const Touch* t = FindTouch(MouseFingerId))
+            Apply(MouseFingerId, TouchPhase::Canceled, t->position, false);
 }
 
 void Input::Apply(int fingerId, TouchPhase phase, Vector2 pixels, bool fromInjection) {
@@ -181,16 +200,20 @@ void Input::Process(const SDL_Event& e) {
                 else
                     mouseButtons &= ~(1u << bit);
             }
-            if (bit == 0)
+            if (bit == 0 && !captured)
                 Apply(MouseFingerId, e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended,
                       mousePos, false);
             break;
         }
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            const Vector2 before = WindowToScreen(0, 0), step = WindowToScreen(e.motion.xrel, e.motion.yrel);
+            motion += step - before;
+            if (captured) break;
             mousePos = WindowToScreen(e.motion.x, e.motion.y);
             if (mouseButtons & 1u) Apply(MouseFingerId, TouchPhase::Moved, mousePos, false);
             break;
+        }
         case SDL_MOUSEWHEEL:
             if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
             scroll += e.wheel.preciseY;
@@ -201,7 +224,10 @@ void Input::Process(const SDL_Event& e) {
             KeyChange(static_cast<int>(e.key.keysym.scancode), e.type == SDL_KEYDOWN, false);
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                focused = false;
+                SetMouseCaptured(false);
                 // Lifted fingers and keys are never reported to a window without focus.
                 std::vector<int> down;
                 for (const Touch& t : touches)

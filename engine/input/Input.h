@@ -66,6 +66,16 @@ public:
 
     // Mouse, in the same bottom-left pixel space.
     Vector2 mousePosition() const { return mousePos; }
+    // How far the mouse moved in this frame, in screen pixels (y up); while the mouse is
+    // captured this is the only news of it.
+    Vector2 mouseDelta() const { return motion; }
+    void InjectMouseMotion(Vector2 pixels);
+    // A captured mouse is hidden and held in the window, reports only its motion, and is no
+    // finger on the UI. Capture ends by itself when the window loses focus.
+    void SetMouseCaptured(bool captured);
+    bool mouseCaptured() const { return captured; }
+    // The window has the keyboard focus (always true without a window).
+    bool hasFocus() const { return focused; }
     bool GetMouseButton(int button) const;  // 0 left, 1 right, 2 middle
     float mouseScrollDelta() const { return scroll; }
 
@@ -81,6 +91,9 @@ private:
     std::unordered_set<int> held, pressed, released;
     std::unordered_set<int> freshKeys;  // pressed or released by injection since the last frame start
     Vector2 mousePos;
+    Vector2 motion, freshMotion;  // this frame's; injected since the last frame start
+    bool captured = false;
+    bool focused = true;
     unsigned mouseButtons = 0;
     float scroll = 0.0f;
 

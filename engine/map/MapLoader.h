@@ -31,7 +31,9 @@
 // An unreadable, truncated or malformed map (bad JSON, missing or short buffers, indices
 // out of range, numbers that are not finite, node cycles) logs one Error line naming the
 // file and the reason, creates no object and returns nullptr.
+#include <atomic>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,11 +83,34 @@ struct MapLoadResult {
     size_t Count(std::string_view name) const;
 };
 
+struct MapDocument;
+struct PreparedMapNav;
+
+// The half of a load that needs no World: the file read and checked, and its nav mesh baked.
+// Made by MapLoader::Prepare on any thread, used once by MapLoader::Load on the main thread.
+struct PreparedMap {
+    std::string path;
+    std::shared_ptr<MapDocument> doc;  // null when the file could not be read
+    std::string error;                 // why it could not
+    std::vector<NavBakeSource> bakeSources;
+    std::vector<NavOffMeshLink> navLinks;
+    std::shared_ptr<PreparedMapNav> nav;  // the baked mesh (or why the bake failed)
+    bool ok() const { return doc != nullptr; }
+};
+
 class MapLoader {
 public:
     // The map's root object (named after the glTF scene, or the file name), or nullptr.
     // The pointers in `result` stay valid as long as the map's objects live.
     static GameObject* Load(World& world, const std::string& path, MapLoadResult& result,
+                            const MapLoadOptions& options = {});
+    // Reads `path` and, when `bakeNavMesh`, bakes its nav mesh; touches no World, so it may
+    // run on a worker thread. `progress` (when given) climbs from 0 to 1.
+    static PreparedMap Prepare(const std::string& path, bool bakeNavMesh = true,
+                               std::atomic<float>* progress = nullptr);
+    // Builds the prepared map into `world` as Load does, logging what Load logs; the nav
+    // mesh baked by Prepare is handed to the World's NavMesh instead of being baked again.
+    static GameObject* Load(World& world, PreparedMap& prepared, MapLoadResult& result,
                             const MapLoadOptions& options = {});
 };
 

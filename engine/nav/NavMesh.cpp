@@ -58,6 +58,10 @@ bool NavMesh::Bake(const std::vector<NavBakeSource>& sources, const NavBakeSetti
     auto t0 = std::chrono::steady_clock::now();
     NavBuildResult built = BuildNavMesh(sources, s, links);
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return Adopt(std::move(built), s, ms);
+}
+
+bool NavMesh::Adopt(NavBuildResult built, const NavBakeSettings& s, double ms) {
     char timing[64];
     std::snprintf(timing, sizeof(timing), "%.1f ms", ms);
     if (!built.mesh) {

@@ -23,6 +23,7 @@ namespace engine {
 
 class World;
 class NavMeshAgent;
+struct NavBuildResult;
 
 struct NavMeshHit {
     Vector3 position;       // the point found on the mesh
@@ -52,6 +53,9 @@ public:
     // false. Logs the bake time either way.
     bool Bake(const std::vector<NavBakeSource>& sources, const NavBakeSettings& settings,
               const std::vector<NavOffMeshLink>& links = {});
+    // Takes a mesh built elsewhere (BuildNavMesh, on another thread), as Bake would; the
+    // time is what that build took.
+    bool Adopt(NavBuildResult built, const NavBakeSettings& settings, double milliseconds);
     void Clear();
     bool HasMesh() const { return mesh != nullptr; }
     const NavBakeSettings& settings() const { return bakeSettings; }

@@ -337,7 +337,8 @@ bool CheckNavBakeSettings(const NavBakeSettings& s, std::string& error) {
 }
 
 NavBuildResult BuildNavMesh(const std::vector<NavBakeSource>& sources, const NavBakeSettings& s,
-                            const std::vector<NavOffMeshLink>& links) {
+                            const std::vector<NavOffMeshLink>& links,
+                            const std::function<void(float)>& progress) {
     NavBuildResult result;
     if (!CheckNavBakeSettings(s, result.error)) return result;
     for (const NavOffMeshLink& l : links)
@@ -421,6 +422,7 @@ NavBuildResult BuildNavMesh(const std::vector<NavBakeSource>& sources, const Nav
                 result.error = error + (ctx.firstError.empty() ? "" : " (" + ctx.firstError + ")");
                 return result;
             }
+            if (progress) progress(static_cast<float>(ty * tw + tx + 1) / static_cast<float>(tw * th));
             if (!tile.data) continue;
             if (tile.polys > nmp.maxPolys) {
                 dtFree(tile.data);

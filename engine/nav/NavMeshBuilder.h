@@ -1,6 +1,7 @@
 #pragma once
 // Recast pipeline: world-space triangles in, a tiled Detour nav mesh out. Used by NavMesh;
 // kept apart so that the service reads as queries and agents only.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,9 @@ struct NavBuildResult {
     std::string error;  // why the build failed; empty on success
 };
 
+// `progress`, when given, hears the share of tiles built (0 to 1) after each tile.
 NavBuildResult BuildNavMesh(const std::vector<NavBakeSource>& sources, const NavBakeSettings& settings,
-                            const std::vector<NavOffMeshLink>& links);
+                            const std::vector<NavOffMeshLink>& links,
+                            const std::function<void(float)>& progress = {});
 
 }  // namespace engine

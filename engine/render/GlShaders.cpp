@@ -20,8 +20,11 @@ vec3 LocalLights(vec3 p, vec3 n) {
         atten *= atten;
         float cosOuter = uLightDirCos[i].w;
         if (cosOuter > -1.5) {
+            // A soft cone: brightest on its axis, fading all the way to its edge.
             float c = dot(-L, uLightDirCos[i].xyz);
-            atten *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.25), c);
+            float t = smoothstep(cosOuter, 1.0, c);
+            // ... and dimmer with distance, like a hand lamp's beam spreading out.
+            atten *= t / (1.0 + 0.04 * d * d);
         }
         sum += uLightColor[i] * max(dot(n, L), 0.0) * atten;
     }
@@ -104,8 +107,15 @@ void main() {
             float ndl = max(dot(n, -uSunDir), 0.0);
             light += uSunColor * ndl * (uShadowOn ? Shadow(ndl) : 1.0);
         }
+        // Sky light from above, bounced light from below: indoors, out of the sun, the
+        // walls and floors still read.
+        light += uAmbient * (0.3 + 0.2 * n.y);
         light += uPerVertex ? vLocalLight : LocalLights(vWorldPos, n);
         rgb *= light;
+        // Bright light rolls off instead of clipping, so that lights adding up (the sun and
+        // a flashlight at a near wall) never burn a flat white disc.
+        vec3 over = max(rgb - 0.7, 0.0);
+        rgb = min(rgb, vec3(0.7)) + 0.2 * (1.0 - exp(-over * 3.0));
     }
     if (uFogMode != 0) {
         float f = 1.0;

@@ -24,7 +24,7 @@ public:
     // Drawn by cameras that clear to the skybox: a vertical gradient from "_SkyTint" (or
     // "_Tint", or its colour) at the top to "_GroundColor" (or a darker sky) at the bottom.
     std::shared_ptr<Material> skybox;
-    Color ambientLight{0.21f, 0.23f, 0.26f, 1.0f};
+    Color ambientLight{0.36f, 0.38f, 0.42f, 1.0f};
 
     // Fog factor at a distance from the camera: 1 = no fog, 0 = all fog colour.
     float FogFactor(float distance) const;

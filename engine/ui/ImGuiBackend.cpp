@@ -116,8 +116,9 @@ void ImGuiUiBackend::RebuildFonts() {
     ImGuiIO& io = ImGui::GetIO();
     if (!fontSet.Build(*io.Fonts)) world.log().Error("UI: the font atlas could not be built");
     fontsDirty = false;
-    // Before the first frame the renderer makes the texture itself.
-    if (rendererReady && io.Fonts->TexID) {
+    // Before the first frame the renderer makes the texture itself. A rebuilt atlas has lost
+    // its texture id (Clear drops it), so the texture is remade whenever one was made before.
+    if (rendererReady && framesDrawn) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }
@@ -154,6 +155,7 @@ void ImGuiUiBackend::Draw(const UiDrawList& list) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    framesDrawn = true;
     ImGuiIO& io = ImGui::GetIO();
     // Screen pixels to ImGui's window units (they differ on high-density screens).
     float h = static_cast<float>(display.height());

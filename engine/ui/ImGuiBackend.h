@@ -41,6 +41,7 @@ private:
     bool platformReady = false;
     bool rendererReady = false;
     bool fontsDirty = true;
+    bool framesDrawn = false;  // the renderer has made its device objects (and font texture)
     UiFonts fontSet;
 
     void RebuildFonts();

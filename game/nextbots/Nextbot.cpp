@@ -26,6 +26,12 @@ bool IsOwnerHere(engine::World& world) {
     return session::Of(world).IsOwner();
 }
 
+// A call that runs here, or one that the room's owner sent.
+bool FromOwner(engine::World& world, const std::string& sender) {
+    const std::string owner = session::Of(world).OwnerName();
+    return sender.empty() || (!owner.empty() && sender == owner);
+}
+
 // The game time rounded to a tenth, in the short general form: "12.3", "7".
 std::string TenthsText(float seconds) {
     const float rounded = engine::Mathf::Round(seconds * 10.0f) / 10.0f;
@@ -240,7 +246,8 @@ void Nextbot::BroadcastNextbotId(int id) {
 }
 
 void Nextbot::SyncNextbotId(int id) {
-    if (IsOwnerHere(world())) return;
+    // Only the owner decides which nextbot this is.
+    if (IsOwnerHere(world()) || !FromOwner(world(), remoteSender())) return;
     nextbotId = id;
     InitNextbot();
 }
@@ -257,6 +264,8 @@ bool Nextbot::SoundEnabled() const {
 }
 
 void Nextbot::ToggleSound(bool value) {
+    // The owner is the one who plays as a nextbot in a room.
+    if (!FromOwner(world(), remoteSender())) return;
     SetSoundEnabled(value);
 }
 

@@ -62,8 +62,10 @@ void NextbotsController::HookRoomEvents() {
     // Tied to this controller: a controller destroyed before the room menu is no longer called.
     room->JoinRoomEvent().Subscribe(
         *this, [this](engine::IRoomTransport*, const std::string&, const std::string&) { JoinedRoom(); });
-    room->OtherUserJoinRoomEvent().Subscribe(
-        *this, [this](engine::IRoomTransport*, const std::string&) { OtherJoinedRoom(); });
+    room->OtherUserJoinRoomEvent().Subscribe(*this, [this](engine::IRoomTransport*, const std::string& user) {
+        answeredSync.erase(user);
+        OtherJoinedRoom();
+    });
     room->LeftRoomEvent().Subscribe(*this, [this](engine::IRoomTransport*) { LeftRoom(); });
 }
 
@@ -257,6 +259,9 @@ void NextbotsController::Retarget() {
 
 void NextbotsController::SyncNextbots() {
     if (!Online(world()).owner) return;
+    // One answer per joining member: a member cannot make the owner flood the room.
+    const std::string& asker = remoteSender();
+    if (!asker.empty() && !answeredSync.insert(asker).second) return;
     for (auto& ref : nextbots)
         if (Nextbot* nb = ref.get()) nb->BroadcastNextbotId(nb->nextbotId);
 }

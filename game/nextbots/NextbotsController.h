@@ -8,6 +8,7 @@
 //
 // Remote method: "SyncNextbots" (no arguments).
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,8 @@ public:
     void Append(Nextbot* nextbot);
 
 private:
+    // Members whose request for the nextbots this owner has answered since they joined.
+    std::set<std::string> answeredSync;
     std::vector<engine::Vector3> focusPoints;  // kept between steps: no allocation in the step
     void Retarget();
     // Hands the players' positions to the crowd, which steers finely only near them.

@@ -4,12 +4,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
+#include "game/common/Content.h"
 #include "game/common/IGameClock.h"
 #include "game/common/MarkerGroups.h"
 #include "game/player/Player.h"
@@ -72,8 +74,13 @@ void AddLivingView(MapSceneContext& ctx, PlayerController& controller) {
     if (PlayerCamera* playerCamera = PlayerCamera::instance(ctx.world))
         if (engine::Camera* camera = playerCamera->playerCamera.get())
             controller.activateObjects.emplace_back(&camera->gameObject());
-    for (const char* name : {"JoystickField", "Camera Field"})
-        if (engine::GameObject* field = ctx.world.Find(name)) controller.activateObjects.emplace_back(field);
+    // Every control of the living player (a dead player has nothing to press) and the
+    // overlays on the living view: the damage vignette, opaque at death, and the screen
+    // noise, which no nextbot updates while the player is dead, would grey out the death view.
+    for (const char* name : {"JoystickField", "Camera Field", "JumpButton", "CrouchButton", "RunButton",
+                             "FlashlightButton", "HealthPanel", "Stamina", "Vignette", "Noise"})
+        if (engine::GameObject* control = ctx.world.Find(name))
+            controller.activateObjects.emplace_back(control);
     if (Player* player = Player::instance(ctx.world)) controller.playerLight = player->FL;
 }
 
@@ -85,9 +92,19 @@ void AddRespawnScreen(MapSceneContext& ctx, PlayerController& controller) {
     engine::Text* title = engine::ui::CreateText(screen, "Title", "You died", 56);
     engine::ui::Place(*title->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 120.0f}, {600.0f, 90.0f});
     title->alignment = engine::TextAnchor::MiddleCenter;
+    // Drawn like the game's other buttons: the rounded button picture and a large label.
     engine::Button* button = engine::ui::CreateButton(screen, "Respawn", "Respawn");
     engine::ui::Place(*button->GetComponent<engine::RectTransform>(), {0.5f, 0.5f}, {0.5f, 0.5f},
                       {0.0f, -40.0f}, {320.0f, 90.0f});
+    if (auto* background = button->GetComponent<engine::Image>()) {
+        background->sprite =
+            engine::Texture::Load(ContentPath(ctx.world, "pictures/ui/button.png"), &ctx.world.log());
+        background->color = engine::Color::white();
+    }
+    if (auto* label = button->gameObject().GetComponentInChildren<engine::Text>()) {
+        label->fontSize = 40;
+        label->color = {0.16f, 0.18f, 0.22f, 1.0f};
+    }
     button->onClick.Subscribe(controller, [c = &controller] { c->RespawnPlayer(); });
     screen.SetActive(false);
     controller.respawnCanvas = &screen;

@@ -14,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/DesktopControls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -179,7 +180,7 @@ GameObject* CreatePlayerBody(engine::World& world, Vector3 position) {
     fl->type = engine::Light::Spot;
     fl->range = 25.0f;
     fl->spotAngle = 55.0f;
-    fl->intensity = 1.6f;
+    fl->intensity = 1.0f;  // with the sky light indoors, a soft patch rather than a glare
     fl->color = {1.0f, 0.96f, 0.86f, 1.0f};
     fl->shadows = false;
     fl->SetEnabled(false);  // the flashlight starts off
@@ -292,6 +293,17 @@ void CreatePlayerControls(engine::World& world, GameObject& canvas, GameObject& 
             if (img && j) img->color = on ? j->enabledButtonColor : j->dishighlightedSpeedUpButtonColor;
             p->ToggleFL(on);
         });
+
+    // The desktop's keys and mouse on these same controls.
+    using engine::Key;
+    engine::DesktopControls::Bindings desk;
+    desk.stick = "Canvas/JoystickField/Joystick";
+    desk.lookField = "Canvas/Camera Field";
+    desk.buttons = {{{Key::Space}, "Canvas/JumpButton", true},
+                    {{Key::C, Key::LeftCtrl, Key::RightCtrl}, "Canvas/CrouchButton", true},
+                    {{Key::LeftShift, Key::RightShift}, "Canvas/RunButton", true},
+                    {{Key::F}, "Canvas/FlashlightButton", false}};
+    world.Service<engine::DesktopControls>().Bind(std::move(desk));
 }
 
 void SetUpPlayer(MapSceneContext& ctx) {

@@ -59,7 +59,10 @@ std::string RespawnCountdownText::Format(float secondsLeft) {
 void RespawnCountdownText::Update() {
     engine::Text* label = text.get();
     PlayerController* owner = controller.get();
-    if (label && owner) label->text = Format(owner->_respawnTime);
+    if (!label || !owner) return;
+    label->text = Format(owner->_respawnTime);
+    // Once the count is out the respawn screen is up: its button takes the place.
+    label->SetEnabled(owner->_respawnTime > 0.0f);
 }
 
 }  // namespace game

@@ -10,10 +10,12 @@
 #include "game/common/Content.h"
 #include "game/common/MapSceneContext.h"
 #include "game/frontend/InGameMenuSetup.h"
+#include "game/frontend/LoadError.h"
 #include "game/multiplayer/NetworkSetup.h"
 #include "game/nextbots/NextbotsSetup.h"
 #include "game/player/PlayerControllerSetup.h"
 #include "game/player/PlayerSetup.h"
+#include "game/scenes/MenuScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/world/ItemsSetup.h"
 #include "game/world/TimerSetup.h"
@@ -64,17 +66,38 @@ const std::vector<std::string>& MapSceneNames() {
     return names;
 }
 
+std::string MapPath(engine::World& world, const std::string& name) {
+    return ContentPath(world, "maps/" + name + ".gltf");
+}
+
+void RegisterMapScenes(engine::World& world) {
+    for (const std::string& name : MapSceneNames())
+        world.scenes().RegisterPreparedScene(name, [name](engine::World& w) -> engine::SceneManager::Work {
+            return [path = MapPath(w, name),
+                    name](engine::LoadProgress& progress) -> engine::SceneManager::Builder {
+                auto prepared =
+                    std::make_shared<engine::PreparedMap>(engine::MapLoader::Prepare(path, true, &progress));
+                return [prepared, name](engine::World& w) { BuildMapScene(w, name, *prepared); };
+            };
+        });
+}
+
 void BuildMapScene(engine::World& world, const std::string& name) {
+    engine::PreparedMap prepared = engine::MapLoader::Prepare(MapPath(world, name), false);
+    BuildMapScene(world, name, prepared);
+}
+
+void BuildMapScene(engine::World& world, const std::string& name, engine::PreparedMap& prepared) {
     engine::MapLoadResult map;
-    engine::GameObject* root =
-        engine::MapLoader::Load(world, ContentPath(world, "maps/" + name + ".gltf"), map);
+    engine::GameObject* root = engine::MapLoader::Load(world, prepared, map);
     if (!root) {
-        // The loader has logged why; the game waits on an empty scene that says so.
+        // The loader has logged the details; the menu tells the player.
         MapLoadFailure& failure = world.Statics<MapLoadFailure>();
         failure.failed = true;
         failure.map = name;
         failure.reason = map.errors.empty() ? std::string("it cannot be read") : map.errors.front();
-        world.scenes().LoadScene("Empty");
+        ReportLoadError(world, name + ": " + prepared.error);
+        world.scenes().LoadScene(MenuSceneName);
         return;
     }
     MapSceneContext ctx{world, name, root, {}, nullptr};
@@ -83,14 +106,16 @@ void BuildMapScene(engine::World& world, const std::string& name) {
     ctx.canvas = MakeCanvas(world);
     // Each step finds what the earlier ones made by name.
     SetUpPlayer(ctx);
+    SetUpNoise(ctx);  // before the player controller: the death view hides it
     SetUpPlayerController(ctx);
     SetUpNextbots(ctx);
-    SetUpNoise(ctx);
     SetUpTimer(ctx);
     SetUpNetwork(ctx);
     SetUpWorldSettings(ctx);
     SetUpItems(ctx);
     SetUpInGameMenu(ctx);
+    SetUpRoomMenu(ctx);
+    RegisterSceneSync(world);
 }
 
 }  // namespace game

@@ -40,6 +40,9 @@ struct ItemLook {
 std::shared_ptr<engine::Material> LookMaterial(engine::World& world, const ItemLook& look, bool highlight) {
     auto m = std::make_shared<engine::Material>(look.color, look.name + (highlight ? " highlight" : ""));
     m->texturePath = ContentPath(world, look.picture);
+    // The picture's clear corners stay clear: the item is its picture, not a square.
+    m->transparent = true;
+    m->alphaCutoff = 0.05f;
     if (highlight) {
         // The last items glow so that they can be found.
         m->unlit = true;

@@ -34,7 +34,7 @@ if [ "$code" != 0 ]; then echo "FAIL signal: exit $code"; fail=1; else echo "ok 
 # A map that cannot be read is logged and ends a headless run with exit code 1.
 mkdir -p "$dir/content/maps"
 echo "not a map" > "$dir/content/maps/Yard.gltf"
-printf 'frames 5\ntree\n' > "$dir/broken.txt"
+printf 'frames 5\ntree\nprint Canvas/LoadError/Text\n' > "$dir/broken.txt"
 out=$(NB_CONTENT_DIR="$dir/content" "$game" --headless --prefs "$dir/prefs" --scene Yard --script "$dir/broken.txt" 2>&1)
 code=$?
 if [ "$code" != 1 ] || ! grep -q "^Error: .*Yard.gltf" <<<"$out"; then

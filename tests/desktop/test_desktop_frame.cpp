@@ -12,11 +12,15 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/VirtualDisplay.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiTester.h"
 #include "game/nextbots/Nextbot.h"
+#include "game/nextbots/ScreenNoise.h"
+#include "game/world/CoinController.h"
 #include "tests/desktop/DesktopGame.h"
 #include "tests/render/MesaUnderSanitizers.h"
 
@@ -202,6 +206,197 @@ TEST_F(DesktopWindow, YardShowsTheSceneTheNextbotFacingTheCameraAndTheControls) 
         for (int dx = -30; dx <= 30; dx += 3)
             iconChange = std::max(iconChange, Diff(full, scene, int(jump.x) + dx, int(jump.y) + dy));
     EXPECT_GT(iconChange, kChanged);
+    EXPECT_EQ(g.Errors(), "");
+}
+
+// The noise overlay at its strongest lays static over the view at 30 % and no more: the
+// scene stays visible through it, and nothing else (the hurt vignette, other overlays) greys
+// the screen out.
+TEST_F(DesktopWindow, FullNoiseLeavesTheSceneVisible) {
+    DesktopGame g(Window("Yard", 1280, 720));
+    if (!g.windowOpen) GTEST_SKIP() << "no GL window under Xvfb: " << g.Errors();
+    ASSERT_NE(g.player, nullptr) << g.Errors();
+    g.world.RunFrames(30);
+    auto* noise = game::ScreenNoise::instance();
+    ASSERT_NE(noise, nullptr);
+    const Pixels scene = Render(g);
+    for (int i = 0; i < 5; ++i) {
+        game::ScreenNoise::AddNoise(1.0f);
+        g.world.RunFrames(1);
+    }
+    const Pixels noisy = Render(g);
+    EXPECT_TRUE(g.display().SaveScreenshot(std::string(NB_BINARY_DIR) + "/desktop_full_noise.png"));
+    engine::RawImage* overlay = noise->image.get();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_NEAR(overlay->color.a, 0.3f, 1e-4f);
+    overlay->color.a = 1.0f;  // what the static alone looks like
+    const Pixels pure = Render(g);
+    overlay->color.a = 0.3f;
+    // Mean change per channel, 0..255, over a grid of the whole screen.
+    auto meanDiff = [](const Pixels& a, const Pixels& b) {
+        double sum = 0;
+        int n = 0;
+        for (int y = 0; y < a.h; y += 8)
+            for (int x = 0; x < a.w; x += 8) {
+                const unsigned char *p = a.At(x, y), *q = b.At(x, y);
+                for (int c = 0; c < 3; ++c) sum += std::abs(int(p[c]) - int(q[c]));
+                n += 3;
+            }
+        return sum / n;
+    };
+    const double fromScene = meanDiff(noisy, scene), fromNoise = meanDiff(noisy, pure);
+    EXPECT_GT(fromScene, 3.0) << "no noise shown";
+    EXPECT_GT(fromNoise, 2.0 * fromScene) << "the frame is mostly noise";
+    EXPECT_EQ(g.Errors(), "");
+}
+
+// Brightness of a frame: the median of the pixels' luminance and the share of burnt-out
+// (all channels near full) pixels, over a grid of the whole screen.
+struct Brightness {
+    int median = 0;
+    double burnt = 0;
+};
+Brightness Measure(const Pixels& p) {
+    std::vector<int> lum;
+    int burnt = 0;
+    for (int y = 0; y < p.h; y += 4)
+        for (int x = 0; x < p.w; x += 4) {
+            const unsigned char* c = p.At(x, y);
+            lum.push_back((2 * c[0] + 5 * c[1] + c[2]) / 8);
+            if (c[0] >= 250 && c[1] >= 250 && c[2] >= 250) ++burnt;
+        }
+    std::nth_element(lum.begin(), lum.begin() + lum.size() / 2, lum.end());
+    return {lum[lum.size() / 2], double(burnt) / double(lum.size())};
+}
+
+// Inside the Building at the easiest difficulty the player sees the rooms, and the
+// flashlight at a wall near or far lights a soft patch, never a burnt white disc.
+TEST_F(DesktopWindow, TheBuildingIsLitAndTheFlashlightIsASoftCone) {
+    DesktopGame g(Window("Building", 1280, 720));
+    if (!g.windowOpen) GTEST_SKIP() << "no GL window under Xvfb: " << g.Errors();
+    ASSERT_NE(g.player, nullptr) << g.Errors();
+    // Canvas off: the frame is the scene alone.
+    engine::ui::FindByPath(g.world, "Canvas")->SetActive(false);
+    struct Spot {
+        engine::Vector3 at;
+        float yaw;
+        const char* what;
+    };
+    // In the ground-floor corridor, facing its wall 1 m away, and down the corridor.
+    const Spot spots[] = {{{-10.0f, 1.3f, 1.0f}, 0.0f, "corridor wall at 1 m"},
+                          {{-10.0f, 1.3f, -6.0f}, 0.0f, "corridor wall at 8 m"},
+                          {{-10.0f, 1.3f, 0.0f}, 90.0f, "down the corridor"}};
+    for (const Spot& s : spots) {
+        SCOPED_TRACE(s.what);
+        g.player->Teleport(s.at, s.yaw);
+        if (engine::Light* fl = g.player->FL.get()) fl->SetEnabled(false);
+        g.world.RunFrames(10);
+        const Brightness dark = Measure(Render(g));
+        EXPECT_GT(dark.median, 45) << "the Building is nearly black";
+        engine::Light* fl = g.player->FL.get();
+        ASSERT_NE(fl, nullptr);
+        fl->SetEnabled(true);
+        g.world.RunFrames(2);
+        const Pixels lit = Render(g);
+        const Brightness withLight = Measure(lit);
+        EXPECT_LT(withLight.burnt, 0.01) << "a burnt disc";
+        EXPECT_GE(withLight.median, dark.median) << "the flashlight darkens";
+        if (s.yaw == 0.0f && s.at.z == 1.0f) {
+            EXPECT_TRUE(
+                g.display().SaveScreenshot(std::string(NB_BINARY_DIR) + "/desktop_flashlight_1m.png"));
+        }
+    }
+    EXPECT_EQ(g.Errors(), "");
+}
+
+// A coin is its picture: where the picture is clear (the corners of its square) the scene
+// behind shows, not a dark square.
+TEST_F(DesktopWindow, ACoinHasNoSquareAroundItsPicture) {
+    DesktopGame g(Window("Yard", 1280, 720));
+    if (!g.windowOpen) GTEST_SKIP() << "no GL window under Xvfb: " << g.Errors();
+    ASSERT_NE(g.player, nullptr) << g.Errors();
+    engine::ui::FindByPath(g.world, "Canvas")->SetActive(false);
+    auto* coins = g.world.FindObjectOfType<game::CoinController>();
+    ASSERT_NE(coins, nullptr);
+    ASSERT_GT(coins->itemCount(), 0);
+    engine::GameObject* coin = coins->items[0].item.get();
+    ASSERT_NE(coin, nullptr);
+    const engine::Vector3 c = coin->transform().position();
+    g.player->Teleport(c + engine::Vector3{0.0f, 0.25f, -2.6f}, 0.0f);
+    g.world.RunFrames(3);
+    const Pixels with = Render(g);
+    EXPECT_TRUE(g.display().SaveScreenshot(std::string(NB_BINARY_DIR) + "/desktop_coin.png"));
+    coin->SetActive(false);
+    const Pixels without = Render(g);
+    coin->SetActive(true);
+    // Where the coin changes the frame, and how much of its bounding box it changes.
+    int x0 = with.w, x1 = -1, y0 = with.h, y1 = -1;
+    for (int y = 0; y < with.h; ++y)
+        for (int x = 0; x < with.w; ++x)
+            if (Diff(with, without, x, y) > kChanged) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    ASSERT_GT(x1 - x0, 20) << "the coin is not in view";
+    ASSERT_GT(y1 - y0, 20);
+    int changed = 0, total = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x, ++total)
+            if (Diff(with, without, x, y) > kTouched) ++changed;
+    // A round picture covers about pi/4 of its square; an opaque square all of it.
+    EXPECT_LT(double(changed) / total, 0.9) << "the coin stands on a square";
+    EXPECT_EQ(g.Errors(), "");
+}
+
+// The death view: the respawn screen over the rag doll, and none of the living player's
+// controls drawn or pressable.
+TEST_F(DesktopWindow, TheDeathViewShowsNoneOfTheGameControls) {
+    DesktopGame g(Window("Yard", 1280, 720));
+    if (!g.windowOpen) GTEST_SKIP() << "no GL window under Xvfb: " << g.Errors();
+    ASSERT_NE(g.player, nullptr) << g.Errors();
+    const char* controls[] = {"Canvas/JoystickField", "Canvas/JumpButton",       "Canvas/CrouchButton",
+                              "Canvas/RunButton",     "Canvas/FlashlightButton", "Canvas/HealthPanel",
+                              "Canvas/Stamina"};
+    std::vector<engine::UiRect> rects;
+    for (const char* path : controls) rects.push_back(ScreenRectOf(g.world, path));
+    g.player->Kill();
+    g.world.RunSeconds(8.0f, 0.1f);  // the countdown, and the doll comes to rest
+    engine::GameObject* respawn = g.world.Find("Respawn Canvas");
+    ASSERT_TRUE(respawn && respawn->activeInHierarchy());
+    const Pixels dead = Render(g);
+    EXPECT_TRUE(g.display().SaveScreenshot(std::string(NB_BINARY_DIR) + "/desktop_death_view.png"));
+    for (const char* path : controls) {
+        engine::GameObject* control = engine::ui::FindByPath(g.world, path);
+        ASSERT_NE(control, nullptr) << path;
+        EXPECT_FALSE(control->activeInHierarchy()) << path;
+    }
+    // With every other part of the game canvas gone too (the vignette stays: it is the
+    // view's own shading) nothing changes where the controls were.
+    engine::GameObject* canvas = engine::ui::FindByPath(g.world, "Canvas");
+    ASSERT_NE(canvas, nullptr);
+    std::vector<engine::GameObject*> shown;
+    for (engine::Transform* child : canvas->transform().children())
+        if (child->gameObject().activeSelf() && child->gameObject().name() != "Vignette") {
+            shown.push_back(&child->gameObject());
+            child->gameObject().SetActive(false);
+        }
+    const Pixels without = Render(g);
+    for (engine::GameObject* o : shown) o->SetActive(true);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        int changed = 0;
+        const engine::UiRect& r = rects[i];
+        // (the counters at the top of the screen stay: the stick's field reaches under them)
+        for (int y = int(r.yMin()); y < std::min(int(r.yMax()), dead.h * 3 / 4); y += 2)
+            for (int x = int(r.xMin()); x < int(r.xMax()); x += 2)
+                if (x >= 0 && y >= 0 && x < dead.w && y < dead.h && Diff(dead, without, x, y) > kTouched)
+                    ++changed;
+        EXPECT_EQ(changed, 0) << controls[i] << " is drawn in the death view";
+    }
+    // The respawn button is a picture, not a flat box: its pixels are not one colour.
+    const engine::UiRect button = ScreenRectOf(g.world, "Respawn Canvas/Respawn");
+    std::set<int> shades;
+    for (int x = int(button.xMin()) + 4; x < int(button.xMax()) - 4; x += 3)
+        shades.insert(dead.At(x, int(button.center().y) + 25)[0] / 8);
+    EXPECT_GT(shades.size(), 1u);
     EXPECT_EQ(g.Errors(), "");
 }
 

@@ -10,6 +10,7 @@
 #include "engine/app/ScriptRunner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UiTester.h"
 #include "game/player/JoystickController.h"
 #include "tests/e2e/GameFixture.h"
@@ -100,5 +101,35 @@ INSTANTIATE_TEST_SUITE_P(Screens, TouchControls, ::testing::Values(Screen{1280, 
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
+
+}  // namespace
+
+namespace {
+
+// The keyboard plays the same stick and buttons: W walks the way the body faces with the
+// speed of a full drag, and touch keeps working beside it.
+TEST(KeyboardControls, WWalksAsAFullStickDragAndTouchStillWorks) {
+    e2e::GameOptions o;
+    e2e::Game g(o);
+    ASSERT_TRUE(g.ok);
+    game::Player& player = *g.player;
+    g.world.RunFrames(60);
+    ASSERT_TRUE(player.isGrounded);
+    auto& input = g.world.Service<engine::Input>();
+    input.InjectKey(engine::Key::W, true);
+    g.world.RunFrames(10);
+    EXPECT_FLOAT_EQ(player.willSpeed, 1.0f);
+    EXPECT_NEAR(player.moveZ, 1.0f, 1e-4f);
+    EXPECT_NEAR(player.moveX, 0.0f, 1e-4f);
+    input.InjectKey(engine::Key::D, true);
+    g.world.RunFrames(2);
+    EXPECT_NEAR(player.moveX, std::sqrt(0.5f), 1e-3f);
+    input.InjectKey(engine::Key::W, false);
+    input.InjectKey(engine::Key::D, false);
+    g.world.RunFrames(2);
+    EXPECT_EQ(player.willSpeed, 0.0f);
+    Play(g.world, "drag 0.2 0.3 0.2 0.55 30\n");
+    EXPECT_EQ(player.willSpeed, 0.0f);
+}
 
 }  // namespace

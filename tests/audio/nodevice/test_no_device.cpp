@@ -1,5 +1,6 @@
-// With no output driver at all the audio service falls back to running silent, says so once,
-// and keeps the clock-driven behaviour.
+// With no output driver at all the audio service falls back to running silent, says so in
+// one Info line (nothing from the sound libraries on stderr), and keeps the clock-driven
+// behaviour.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,10 +23,12 @@ public:
 
 TEST(AudioWithoutDevice, FallsBackToSilentWithOneLogLine) {
     World world(nbtest::QuietOptions(false));
+    ::testing::internal::CaptureStderr();
     auto& audio = world.Service<AudioSystem>();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the sound libraries wrote to stderr";
     EXPECT_EQ(audio.backend(), AudioBackend::Headless);
     ASSERT_EQ(world.log().History().size(), 1u);
-    EXPECT_EQ(world.log().History()[0].rfind("Warning: audio: no sound device, running silent", 0), 0u);
+    EXPECT_EQ(world.log().History()[0].rfind("Info: audio: no sound card, running silent", 0), 0u);
 
     auto* s = world.CreateGameObject("src")->AddComponent<AudioSource>();
     s->clip = AudioClip::Create("c", 4410, 1, 44100);

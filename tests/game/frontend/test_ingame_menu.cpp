@@ -153,7 +153,7 @@ TEST(InGameMenu, RestartAsksForTheLoadingSceneWithTheRunningMapStored) {
     EXPECT_EQ(g.world.prefs().GetString("SCENE"), "Yard");
 }
 
-TEST(InGameMenu, WithoutALoadingSceneRestartReloadsTheMapWithTheTimerAtZero) {
+TEST(InGameMenu, RestartReloadsTheMapThroughTheLoadingSceneWithTheTimerAtZero) {
     MapGame g;
     ASSERT_TRUE(g.ok);
     g.world.RunSeconds(2.0f);
@@ -161,6 +161,8 @@ TEST(InGameMenu, WithoutALoadingSceneRestartReloadsTheMapWithTheTimerAtZero) {
     ASSERT_TRUE(g.Click("Menu Canvas/Settings Button"));
     ASSERT_TRUE(g.Click(kPanel + "/Restart"));
     g.world.RunFrames(2);
+    EXPECT_EQ(g.Scene(), "Loading Scene");
+    g.world.RunSeconds(0.5f);
     EXPECT_EQ(g.Scene(), "Yard");
     game::Timer* timer = game::Timer::instance();
     ASSERT_NE(timer, nullptr);
@@ -170,15 +172,6 @@ TEST(InGameMenu, WithoutALoadingSceneRestartReloadsTheMapWithTheTimerAtZero) {
 }
 
 TEST(InGameMenu, ReturnGoesToTheMenuSceneWhenThereIsOne) {
-    {
-        MapGame g;
-        ASSERT_TRUE(g.ok);
-        ASSERT_TRUE(g.Click("Menu Canvas/Settings Button"));
-        ASSERT_TRUE(g.Click(kPanel + "/Main Menu"));
-        g.world.RunFrames(1);
-        EXPECT_EQ(g.Scene(), "Yard");
-        EXPECT_TRUE(g.world.log().Contains("no scene \"Menu\""));
-    }
     MapGame g;
     ASSERT_TRUE(g.ok);
     g.world.scenes().RegisterScene("Menu", [](engine::World&) {});
@@ -219,7 +212,8 @@ TEST(InGameMenu, TheSettingsScreenChangesTheRunningMapAndComesBackAfterARestart)
 
     quality.SetQualityLevel(3);
     ASSERT_TRUE(g.Click(kPanel + "/Restart"));
-    g.world.RunFrames(3);
+    g.world.RunSeconds(0.5f);  // through the loading scene
+    ASSERT_NE(game::WorldSettingsManager::instance(), nullptr);
     ASSERT_NE(Sky(), nullptr);
     EXPECT_FALSE(Sky()->activeSelf());  // put back when the new map starts, panel closed
     EXPECT_EQ(quality.GetQualityLevel(), 1);

@@ -40,7 +40,7 @@ print Canvas/HealthPanel/HealthText
 seconds 1
 click Menu Canvas/Settings Button
 click $panel/Restart
-frames 3
+frames 15
 print Canvas/Timer
 print Sky
 print $panel
@@ -78,8 +78,7 @@ expect_line 12 '^PRINT Sky active=0 ' "the setting is kept after the restart"
 expect_line 13 "^PRINT $panel active=0 " "the restarted map starts with the menu closed"
 grep -q '^Info: Interstitial ad loaded with response : placeholder advert' "$out" ||
     { echo "FAIL: no advert loaded"; fail=1; }
-# Until the menu scene is part of the build the menu button stays on the map and says why.
-if grep -q '^TREE Menu' "$out" || grep -q 'no scene "Menu"' "$out"; then
+if grep -q '^TREE Menu' "$out"; then
     echo "ok return to the menu"
 else
     echo "FAIL return to the menu"; fail=1

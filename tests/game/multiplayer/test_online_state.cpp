@@ -32,7 +32,7 @@ TEST(OnlineState, MapSceneStartsOfflineAsOwner) {
     EXPECT_TRUE(menu->usersInRoom.empty());
     EXPECT_TRUE(menu->GetAliveUsers().empty());
     EXPECT_EQ(menu->PlayerNameText(), "");
-    EXPECT_TRUE(menu->onJoinRoom.Empty());
+    EXPECT_EQ(menu->LocalAvatar(), nullptr);
 }
 
 TEST(OnlineState, OwnerFlagKeepsTheSceneValueOffline) {

@@ -1,0 +1,219 @@
+// Three players of one room, each a whole game in its own World, against a real server.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/world/WorldSettingsManager.h"
+#include "tests/game/multiplayer/RoomGame.h"
+
+namespace {
+
+using roomgame::Gamer;
+using roomgame::StepFor;
+using roomgame::StepUntil;
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+struct Room3 : ::testing::Test {
+    nbtest::RoomTestServer server;
+    std::unique_ptr<Gamer> alice, bob, carol;
+    std::vector<Gamer*> all;
+
+    void SetUp() override {
+        ASSERT_TRUE(server.ok());
+        alice = std::make_unique<Gamer>(server.port());
+        bob = std::make_unique<Gamer>(server.port());
+        carol = std::make_unique<Gamer>(server.port());
+        all = {alice.get(), bob.get(), carol.get()};
+        ASSERT_TRUE(StepUntil(all, [&] {
+            return alice->client->IsConnected() && bob->client->IsConnected() && carol->client->IsConnected();
+        }));
+    }
+
+    // Joins through the menu once the room shows in this player's list.
+    bool Join(Gamer& g, const std::string& room, const std::string& pin, const std::string& name) {
+        g.Type(room, pin, name);
+        return StepUntil(all, [&] {
+            if (g.Online()) return true;
+            engine::WorldScope scope(g.world);
+            g.menu()->JoinRoomButton();
+            return false;
+        });
+    }
+
+    void CreateByAlice() {
+        alice->Type("Room1", "1234", "Alice");
+        alice->menu()->playerColor = {1, 0, 0, 1};
+        {
+            engine::WorldScope scope(alice->world);
+            alice->menu()->CreateRoomButton();
+        }
+        ASSERT_TRUE(StepUntil(all, [&] { return alice->Online() && alice->Local(); }));
+    }
+};
+
+TEST_F(Room3, CreateJoinOwnerBadgeWrongPinNoticesAndColours) {
+    CreateByAlice();
+    EXPECT_EQ(alice->Title(), "In Room room1");
+    EXPECT_TRUE(Contains(alice->Chat(), "\nRoom room1 created."));
+    EXPECT_TRUE(alice->menu()->isOwner);
+    EXPECT_TRUE(alice->menu()->ownerText->activeSelf());
+
+    // A wrong pin is refused, and the title names the code.
+    carol->Type("room1", "999", "Carol");
+    ASSERT_TRUE(StepUntil(all, [&] {
+        engine::WorldScope scope(carol->world);
+        if (carol->Title() == "Wrong Pin") return true;
+        carol->menu()->JoinRoomButton();
+        return false;
+    }));
+    EXPECT_FALSE(carol->Online());
+
+    // The typed name differs in letter case from the created one.
+    ASSERT_TRUE(Join(*bob, "ROOM1", "1234", "Bob"));
+    EXPECT_EQ(bob->Title(), "In Room room1");
+    EXPECT_FALSE(bob->menu()->isOwner);
+    EXPECT_FALSE(bob->menu()->ownerText->activeSelf());
+    EXPECT_TRUE(Contains(bob->Chat(), "\nRoom room1 created."));
+
+    ASSERT_TRUE(StepUntil(all, [&] { return Contains(alice->Chat(), "Bob joined room."); }));
+    // One second after Bob's join, the colours have been exchanged.
+    ASSERT_TRUE(StepUntil(all, [&] {
+        game::MultiplayerAvatar* a = bob->CopyOf(alice->menu()->myUserName);
+        auto* r = a && a->body ? a->body->GetComponent<engine::MeshRenderer>() : nullptr;
+        return r && r->instanceColor == engine::Color(1, 0, 0, 1);
+    }));
+    EXPECT_EQ(alice->menu()->UsersInRoom().size(), 2u);
+    EXPECT_EQ(bob->menu()->UsersInRoom().size(), 2u);
+
+    // Bob leaves the room (the connection's way): Alice reads the notice.
+    bob->client->LeaveRoom();
+    ASSERT_TRUE(StepUntil(all, [&] { return Contains(alice->Chat(), "Bob left room."); }));
+    EXPECT_EQ(alice->menu()->UsersInRoom().size(), 1u);
+}
+
+TEST_F(Room3, OwnerLeavingAThreeRoomReloadsEveryoneAndLeavesOneOwner) {
+    CreateByAlice();
+    ASSERT_TRUE(Join(*bob, "room1", "1234", "Bob"));
+    ASSERT_TRUE(Join(*carol, "room1", "1234", "Carol"));
+    ASSERT_TRUE(StepUntil(all, [&] {
+        return alice->menu()->UsersInRoom().size() == 3 && bob->menu()->UsersInRoom().size() == 3 &&
+               carol->menu()->UsersInRoom().size() == 3;
+    }));
+    game::NextbotsRoomMenu* before[3] = {alice->menu(), bob->menu(), carol->menu()};
+    {
+        engine::WorldScope scope(alice->world);
+        alice->menu()->LeaveRoomButton();
+    }
+    // Every client loads its map again; Bob and Carol are back in the room, Alice offline.
+    ASSERT_TRUE(StepUntil(
+        all,
+        [&] {
+            return alice->menu() && alice->menu() != before[0] && bob->Online() && bob->menu() != before[1] &&
+                   carol->Online() && carol->menu() != before[2];
+        },
+        20));
+    StepFor(all, 1.0);
+    EXPECT_FALSE(alice->Online());
+    EXPECT_FALSE(alice->client->InRoom());
+    const int owners = int(bob->menu()->isOwner) + int(carol->menu()->isOwner);
+    EXPECT_EQ(owners, 1);
+    EXPECT_EQ(bob->menu()->ownerName, carol->menu()->ownerName);
+    EXPECT_NE(bob->menu()->ownerName, "");
+    EXPECT_EQ(bob->menu()->UsersInRoom().size(), 2u);
+    EXPECT_EQ(carol->menu()->UsersInRoom().size(), 2u);
+    Gamer* owner = bob->menu()->isOwner ? bob.get() : carol.get();
+    EXPECT_TRUE(owner->menu()->ownerText->activeSelf());
+}
+
+TEST_F(Room3, AvatarsMirrorStateAndOnlyTheOwnersHurtsCount) {
+    CreateByAlice();
+    ASSERT_TRUE(Join(*bob, "room1", "1234", "Bob"));
+    ASSERT_TRUE(Join(*carol, "room1", "1234", "Carol"));
+    const std::string bobUser = bob->menu()->myUserName;
+    ASSERT_TRUE(StepUntil(all, [&] { return alice->CopyOf(bobUser) && carol->CopyOf(bobUser); }));
+
+    // A hurt on Bob's copy on the owner's client costs Bob health once.
+    game::Player* bobPlayer = bob->player();
+    // Health regenerates, so the test counts the drops.
+    std::vector<int> drops;
+    int last = bobPlayer->healthBar.value;
+    auto watch = bobPlayer->onHealthChanged.Subscribe([&](int value) {
+        if (value < last) drops.push_back(last - value);
+        last = value;
+    });
+    {
+        engine::WorldScope scope(alice->world);
+        alice->CopyOf(bobUser)->Hurt(10, 60);
+    }
+    ASSERT_TRUE(StepUntil(all, [&] { return !drops.empty(); }));
+    StepFor(all, 0.3);
+    EXPECT_EQ(drops, std::vector<int>{10});
+
+    // Forged relays from a member change nothing.
+    bobPlayer->hurtTime = 0;
+    {
+        engine::WorldScope scope(carol->world);
+        game::MultiplayerAvatar* copy = carol->CopyOf(bobUser);
+        copy->Hurt(50, 0);
+        copy->Broadcast("HurtBroadcastRemote", 50, -5);
+    }
+    StepFor(all, 0.5);
+    EXPECT_EQ(drops, std::vector<int>{10});
+
+    // Crouch and flashlight mirror on the copies.
+    {
+        engine::WorldScope scope(bob->world);
+        bobPlayer->onCrouch.Invoke(true);
+        bobPlayer->onFLToggle.Invoke(true);
+    }
+    ASSERT_TRUE(StepUntil(all, [&] {
+        game::MultiplayerAvatar* a = alice->CopyOf(bobUser);
+        return a->isCrouch && a->FL->gameObject().activeSelf();
+    }));
+    EXPECT_TRUE(carol->CopyOf(bobUser)->isCrouch);
+    // Carol cannot speak for Bob's avatar.
+    {
+        engine::WorldScope scope(carol->world);
+        carol->CopyOf(bobUser)->Broadcast("CrouchBody", false);
+    }
+    StepFor(all, 0.5);
+    EXPECT_TRUE(alice->CopyOf(bobUser)->isCrouch);
+}
+
+}  // namespace
+
+namespace {
+
+game::WorldSettingsManager* SettingsOf(Gamer& g) {
+    return game::WorldSettingsManager::instance(g.world);
+}
+
+TEST_F(Room3, AMemberTakesTheOwnersModeAndForgedSettingsChangeNothing) {
+    {
+        engine::WorldScope scope(alice->world);
+        SettingsOf(*alice)->SetGameMode(1);
+        SettingsOf(*alice)->difficultyLevel = 2;
+    }
+    CreateByAlice();
+    ASSERT_TRUE(Join(*bob, "room1", "1234", "Bob"));
+    ASSERT_TRUE(StepUntil(all, [&] { return SettingsOf(*bob)->gameMode == 1; }));
+    EXPECT_EQ(SettingsOf(*bob)->difficultyLevel, 2);
+
+    // Carol joins and, not owning the room, tells Bob to play another mode: nothing changes.
+    ASSERT_TRUE(Join(*carol, "room1", "1234", "Carol"));
+    ASSERT_TRUE(StepUntil(all, [&] { return SettingsOf(*carol)->gameMode == 1; }));
+    {
+        engine::WorldScope scope(carol->world);
+        SettingsOf(*carol)->Broadcast("ThrowSettings", bob->menu()->myUserName, 2, 0);
+    }
+    StepFor(all, 0.5);
+    EXPECT_EQ(SettingsOf(*bob)->gameMode, 1);
+    EXPECT_EQ(SettingsOf(*bob)->difficultyLevel, 2);
+    EXPECT_TRUE(bob->world.log().Contains("does not own the room"));
+}
+
+}  // namespace
