@@ -44,6 +44,12 @@ void CloseSettingsPanelOf(engine::World& world) {
             if (c->CallMethod("ToggleSettings")) return;
 }
 
+// A leave asked for in this World that the server has not confirmed yet: it outlives the
+// scene, whose reload starts while the client is still in the room.
+struct PendingLeave {
+    bool pending = false;
+};
+
 }  // namespace
 
 void NextbotsRoomMenu::CloseSettingsPanel() {
@@ -203,7 +209,10 @@ void NextbotsRoomMenu::LeaveRoomButton() {
     if (engine::GameObject* settings = world().Find("Settings"))
         for (engine::SyncComponent* c : settings->GetComponents<engine::SyncComponent>())
             if (c->HasRemote("SyncRestartScene")) c->BroadcastBoxed("SyncRestartScene", {});
-    if (engine::IRoomClient* c = client(); c && c->InRoom()) c->LeaveRoom();
+    if (engine::IRoomClient* c = client(); c && c->InRoom()) {
+        c->LeaveRoom();
+        world().Statics<PendingLeave>().pending = true;
+    }
     _refreshTime = RefreshInterval;
 }
 
@@ -320,9 +329,16 @@ void NextbotsRoomMenu::RemoveUser(IRoomAvatar& avatar) {
 void NextbotsRoomMenu::FixedUpdate() {
     engine::IRoomClient* c = client();
     if (!c) return;
-    if (rejoinPending) {
+    bool& leaving = world().Statics<PendingLeave>().pending;
+    if (leaving && !c->InRoom()) leaving = false;
+    // The scene came up inside a room: join handling now that every component has started;
+    // a room this client is leaving is not joined again.
+    if (rejoinPending && !leaving) {
         rejoinPending = false;
-        if (c->InRoom()) JoinedRoom(c->roomName(), c->userName());
+        if (c->InRoom())
+            JoinedRoom(c->roomName(), c->userName());
+        else
+            Connected();  // the leave went through: the menu of a client outside a room
     }
     const float dt = world().time().fixedDeltaTime;
     if (c->IsConnected()) {

@@ -119,6 +119,7 @@ TEST_F(Room3, OwnerLeavingAThreeRoomReloadsEveryoneAndLeavesOneOwner) {
     StepFor(all, 1.0);
     EXPECT_FALSE(alice->Online());
     EXPECT_FALSE(alice->client->InRoom());
+    EXPECT_EQ(alice->Title(), "Rooms");
     const int owners = int(bob->menu()->isOwner) + int(carol->menu()->isOwner);
     EXPECT_EQ(owners, 1);
     EXPECT_EQ(bob->menu()->ownerName, carol->menu()->ownerName);
