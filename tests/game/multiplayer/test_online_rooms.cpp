@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/world/ItemsController.h"
+#include "game/world/Timer.h"
 #include "game/world/WorldSettingsManager.h"
 #include "tests/game/multiplayer/RoomGame.h"
 
@@ -193,7 +195,7 @@ game::WorldSettingsManager* SettingsOf(Gamer& g) {
     return game::WorldSettingsManager::instance(g.world);
 }
 
-TEST_F(Room3, AMemberTakesTheOwnersModeAndForgedSettingsChangeNothing) {
+TEST_F(Room3, ModeTimerPickUpsAndWinsAreSharedAndForgedSettingsChangeNothing) {
     {
         engine::WorldScope scope(alice->world);
         SettingsOf(*alice)->SetGameMode(1);
@@ -203,6 +205,32 @@ TEST_F(Room3, AMemberTakesTheOwnersModeAndForgedSettingsChangeNothing) {
     ASSERT_TRUE(Join(*bob, "room1", "1234", "Bob"));
     ASSERT_TRUE(StepUntil(all, [&] { return SettingsOf(*bob)->gameMode == 1; }));
     EXPECT_EQ(SettingsOf(*bob)->difficultyLevel, 2);
+
+    // A timer reset on one client resets every member's.
+    game::Timer* bobTimer = game::Timer::instance(bob->world);
+    bobTimer->timeMin = 5;
+    {
+        engine::WorldScope scope(alice->world);
+        game::Timer::instance(alice->world)->ResetTimer(true);
+    }
+    ASSERT_TRUE(StepUntil(all, [&] { return bobTimer->timeMin == 0; }));
+
+    // A pick-up and a win on one client show on the other.
+    auto itemsOf = [](Gamer& g) {
+        for (game::ItemsController* c : g.world.FindObjectsOfType<game::ItemsController>())
+            if (c->itemCount() > 0 && c->ItemPresent(0)) return c;
+        return static_cast<game::ItemsController*>(nullptr);
+    };
+    game::ItemsController* aliceItems = itemsOf(*alice);
+    game::ItemsController* bobItems = itemsOf(*bob);
+    ASSERT_TRUE(aliceItems && bobItems);
+    ASSERT_EQ(aliceItems->gameObject().Path(), bobItems->gameObject().Path());
+    {
+        engine::WorldScope scope(alice->world);
+        aliceItems->OnItemPickUp(0, true);
+        aliceItems->OnWin(true);
+    }
+    ASSERT_TRUE(StepUntil(all, [&] { return !bobItems->ItemPresent(0) && bobItems->isWon(); }));
 
     // Carol joins and, not owning the room, tells Bob to play another mode: nothing changes.
     ASSERT_TRUE(Join(*carol, "room1", "1234", "Carol"));
