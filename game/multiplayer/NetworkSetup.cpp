@@ -17,6 +17,7 @@
 #include "game/multiplayer/AvatarTemplate.h"
 #include "game/multiplayer/BrushPalette.h"
 #include "game/multiplayer/GameChat.h"
+#include "game/multiplayer/MaskedField.h"
 #include "game/multiplayer/NextbotsRoomMenu.h"
 #include "game/multiplayer/RoomAvatars.h"
 #include "game/multiplayer/RoomManager.h"
@@ -140,6 +141,7 @@ void SetUpRoomMenu(MapSceneContext& ctx) {
     engine::InputField* pass = Field(panel, "Room Passcode", "Passcode (0-65535)", -124);
     pass->contentType = engine::InputField::ContentType::IntegerNumber;
     pass->characterLimit = 5;
+    MaskedField::Mask(*pass);
     menu->roomPasscode = pass;
     engine::InputField* name = Field(panel, "Player Name", "Player name", -178);
     name->characterLimit = static_cast<int>(roomtext::kMaxNameChars);
