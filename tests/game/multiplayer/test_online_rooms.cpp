@@ -1,6 +1,7 @@
 // Three players of one room, each a whole game in its own World, against a real server.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -166,6 +167,21 @@ TEST_F(Room3, AvatarsMirrorStateAndOnlyTheOwnersHurtsCount) {
     }
     StepFor(all, 0.5);
     EXPECT_EQ(drops, std::vector<int>{10});
+
+    // A jump and a landing sound on the copies, from their own sources.
+    auto sounding = [&](Gamer& g) {
+        engine::AudioSource* ad = g.CopyOf(bobUser)->ad.get();
+        return ad && ad->isPlaying();
+    };
+    for (auto* event : {&bobPlayer->onJump, &bobPlayer->onFall}) {
+        for (Gamer* g : {alice.get(), carol.get()})
+            if (engine::AudioSource* ad = g->CopyOf(bobUser)->ad.get()) ad->Stop();
+        {
+            engine::WorldScope scope(bob->world);
+            event->Invoke();
+        }
+        ASSERT_TRUE(StepUntil(all, [&] { return sounding(*alice) && sounding(*carol); }));
+    }
 
     // Crouch and flashlight mirror on the copies.
     {
