@@ -46,14 +46,14 @@ std::shared_ptr<engine::Texture> UiPicture(engine::World& world, const std::stri
     return engine::Texture::Load(path, &world.log());
 }
 
-// The play-as-nextbot option at the top left, above the item counters: a round face button
-// with its tick mark in the corner and its name beside it. Taking effect on joining a room
-// as its owner, it is chosen before that, in the map.
+// The play-as-nextbot option at the top, right of the menu button and the frame counter: a round face
+// button with its tick mark in the corner and its name beside it. Taking effect on joining a room as its
+// owner, it is chosen before that, in the map.
 void CreatePlayAsNextbot(engine::World& world, engine::GameObject& canvas, NextbotsController& controller) {
     engine::RectTransform* rect = engine::ui::CreateRect(canvas, "PlayAsNextbotButton");
     engine::GameObject& go = rect->gameObject();
     go.SetLayer(engine::Layers::UI);
-    engine::ui::Place(*rect, {0, 1}, {0, 1}, {56, -46}, {72, 72}, {0.5f, 0.5f});
+    engine::ui::Place(*rect, {0, 1}, {0, 1}, {300, -50}, {64, 64}, {0.5f, 0.5f});
     auto* face = go.AddComponent<engine::Image>();
     face->sprite = UiPicture(world, "button_play_as_nextbot.png");
     if (!face->sprite) face->color = engine::Color(0.2f, 0.2f, 0.25f, 0.7f);
