@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Display.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTester.h"
 #include "game/common/Content.h"
@@ -20,6 +22,7 @@
 #include "game/nextbots/Nextbot.h"
 #include "game/nextbots/NextbotsController.h"
 #include "game/nextbots/NextbotsManager.h"
+#include "game/player/JoystickController.h"
 #include "game/player/Player.h"
 #include "game/scenes/MapScene.h"
 #include "game/scenes/Scenes.h"
@@ -36,12 +39,13 @@ class OwnAvatar : public engine::Component, public game::IRoomAvatar {
 public:
     NB_TYPENAME(OwnAvatar)
     bool controlling = false;
+    std::vector<bool> voice;
     engine::Transform* AvatarTransform() override { return &transform(); }
     bool IsControlling() const override { return controlling; }
     bool IsAlive() const override { return !controlling; }
     void SetControlling(bool value) override { controlling = value; }
     void BroadcastControlling() override {}
-    void SetVoice(bool) override {}
+    void SetVoice(bool on) override { voice.push_back(on); }
 };
 
 // A map scene as the game builds it, with `chosen` nextbots.
@@ -167,6 +171,26 @@ TEST(NextbotControls, TheRoomOwnerTakesNextbotZeroSwitchesAndSwitchesItsSound) {
         EXPECT_EQ(transport->sentRemotes, sent + 1);
         EXPECT_EQ(soundIcon->sprite, player->toggleSoundNextbotSprite[on ? 1 : 0]);
     }
+}
+
+TEST(NextbotControls, TheMicrophoneTalksWhileHeldAndHoldsOnAfterTheRelease) {
+    MapGame g("Maze", {NBInGame{0, 1}});
+    auto* avatar = g.world.CreateGameObject("Avatar")->AddComponent<OwnAvatar>();
+    game::NextbotsRoomMenu::instance()->localAvatar = avatar;
+    game::Player* player = game::Player::instance();
+    g.At("MicrophoneButton")->SetActive(true);  // as the room menu shows it in a room
+    const engine::Vector2 at =
+        g.At("MicrophoneButton")->GetComponent<engine::RectTransform>()->ScreenRect().center();
+    auto& events = g.world.Service<engine::EventSystem>();
+
+    events.PointerDown(0, at);
+    g.world.RunFrames(1);
+    EXPECT_EQ(avatar->voice, std::vector<bool>{true});
+    EXPECT_EQ(player->microImage->color, game::JoystickController::instance()->enabledButtonColor);
+    events.PointerUp(0, at);
+    g.world.RunFrames(1);
+    EXPECT_GT(player->microTime, 0.0f);  // released: the voice holds on for a moment
+    EXPECT_EQ(avatar->voice, std::vector<bool>{true});
 }
 
 }  // namespace
