@@ -28,6 +28,8 @@ void PlayerSceneManager::TellMembersWhenOwner() {
 }
 
 void PlayerSceneManager::Restart() {
+    if (reloading) return;
+    reloading = true;
     TellMembersWhenOwner();
     engine::World& w = world();
     // The loading scene reloads the map that SCENE names: the one running here, also when
@@ -61,6 +63,10 @@ void PlayerSceneManager::SyncRestartScene() {
 }
 
 void PlayerSceneManager::SyncRestartSceneNotOwner() {
+    // Only the room's owner restarts the members' maps.
+    const std::string& sender = remoteSender();
+    const std::string owner = session::Of(world()).OwnerName();
+    if (!sender.empty() && !owner.empty() && sender != owner) return;
     if (!IsOwner(world())) Restart();
 }
 

@@ -42,6 +42,9 @@ public:
     void SyncRestartSceneNotOwner();
 
 private:
+    // A reload is on its way: a second request (the owner's restart reaching a member that
+    // is already restarting) is not repeated.
+    bool reloading = false;
     void TellMembersWhenOwner();
 };
 

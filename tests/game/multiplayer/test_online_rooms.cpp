@@ -259,6 +259,15 @@ TEST_F(Room3, ModeTimerPickUpsAndWinsAreSharedAndForgedSettingsChangeNothing) {
     EXPECT_EQ(SettingsOf(*bob)->gameMode, 1);
     EXPECT_EQ(SettingsOf(*bob)->difficultyLevel, 2);
     EXPECT_TRUE(bob->world.log().Contains("does not own the room"));
+    // Nor can Carol restart Bob's map.
+    game::NextbotsRoomMenu* bobMenu = bob->menu();
+    {
+        engine::WorldScope scope(carol->world);
+        for (engine::SyncComponent* c : carol->world.Find("Settings")->GetComponents<engine::SyncComponent>())
+            if (c->HasRemote("SyncRestartSceneNotOwner")) c->BroadcastBoxed("SyncRestartSceneNotOwner", {});
+    }
+    StepFor(all, 0.5);
+    EXPECT_EQ(bob->menu(), bobMenu);
 }
 
 }  // namespace
