@@ -76,7 +76,7 @@ bool ApplyStartOptions(engine::World& world, const CommandLine& options, bool ch
     if (chosen.empty()) return true;
     // Only ids that exist: the built-in nextbots, then the custom slots that hold a record.
     std::vector<int> ids;
-    const NextbotContent& content = LoadNextbotContent(world, world.Statics<ContentSettings>().root);
+    const NextbotContent& content = LoadNextbotRecords(world, world.Statics<ContentSettings>().root);
     const int builtIn = static_cast<int>(content.builtIn.size());
     for (int i = 0; i < builtIn; ++i) ids.push_back(i);
     const int slots = world.prefs().GetIntInRange(kCNBCountKey, 0, 100000, 0);

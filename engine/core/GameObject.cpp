@@ -14,16 +14,22 @@ GameObject::GameObject(World& world, Scene* scene, std::string name)
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g;
+    const std::uint64_t version = ownerWorld->impl->hierarchyVersion;
+    if (activeVersion == version) return activeCached;
+    bool active = true;
+    for (const GameObject* g = this; g && active;
          g = g->xform->parentTransform ? g->xform->parentTransform->owner : nullptr)
-        if (!g->selfActive) return false;
-    return true;
+        active = g->selfActive;
+    activeCached = active;
+    activeVersion = version;
+    return active;
 }
 
 void GameObject::SetActive(bool value) {
     if (selfActive == value) return;
     bool was = activeInHierarchy();
     selfActive = value;
+    ++ownerWorld->impl->hierarchyVersion;
     bool now = activeInHierarchy();
     if (was == now || !IsAlive()) return;
     WorldScope scope(*ownerWorld);

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, a Transform and its components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,7 +78,8 @@ public:
     }
     template <class T>
     T* GetComponentInParent() const {
-        for (const GameObject* g = this; g; g = g->xform->parent() ? &g->xform->parent()->gameObject() : nullptr)
+        for (const GameObject* g = this; g;
+             g = g->xform->parent() ? &g->xform->parent()->gameObject() : nullptr)
             if (auto* t = g->GetComponent<T>()) return t;
         return nullptr;
     }
@@ -106,6 +108,9 @@ private:
     std::string objectTag = "Untagged";
     int objectLayer = 0;
     bool selfActive = true;
+    // activeInHierarchy as of the World's hierarchyVersion activeVersion.
+    mutable bool activeCached = true;
+    mutable std::uint64_t activeVersion = 0;
     std::unique_ptr<Transform> xform;
     std::vector<std::unique_ptr<Component>> componentList;
 };

@@ -250,6 +250,7 @@ void World::Impl::DeleteTrees(World& w, std::vector<GameObject*> roots) {
         if (Transform* p = r->xform->parentTransform) std::erase(p->childList, r->xform.get());
         r->xform->parentTransform = nullptr;
     }
+    ++m.hierarchyVersion;
     std::unordered_set<const void*> gone;
     for (GameObject* g : tree) {
         g->MarkDestroyed();

@@ -15,6 +15,9 @@ inline std::int64_t ToMicros(double seconds) {
 }
 
 struct World::Impl {
+    // Bumped whenever an active flag or a parent changes anywhere: the objects' cached
+    // activeInHierarchy is good while it stands still.
+    std::uint64_t hierarchyVersion = 1;
     std::vector<std::unique_ptr<GameObject>> objects;  // creation order
     std::vector<Component*> components;                // creation order; nullptr once deleted
     std::size_t deletedComponents = 0;

@@ -79,6 +79,7 @@ bool NavMesh::Adopt(NavBuildResult built, const NavBakeSettings& s, double ms) {
     crowdSim.reset();
     navQuery = std::move(q);
     mesh.reset(built.mesh.release());
+    lastTarget = {};
     bakeSettings = s;
     stats.milliseconds = ms;
     stats.tiles = built.tileCount;
@@ -98,6 +99,7 @@ void NavMesh::Clear() {
     crowdSim.reset();
     navQuery.reset();
     mesh.reset();
+    lastTarget = {};
     stats = {};
 }
 
@@ -137,6 +139,17 @@ bool NavMesh::Snap(Vector3 point, Vector3 extents, unsigned int& ref, Vector3& o
     ref = r;
     onMesh = {out[0], out[1], out[2]};
     return true;
+}
+
+bool NavMesh::SnapTarget(Vector3 point, unsigned int& ref, Vector3& onMesh) const {
+    if (lastTarget.valid && lastTarget.point == point) {
+        ref = lastTarget.ref;
+        onMesh = lastTarget.onMesh;
+        return ref != 0;
+    }
+    const bool found = Snap(point, queryExtents(), ref, onMesh);
+    if (navQuery) lastTarget = SnapMemo{point, found ? onMesh : Vector3{}, found ? ref : 0u, true};
+    return found;
 }
 
 bool NavMesh::SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) const {

@@ -89,8 +89,8 @@ public:
         detailFocus.assign(points.begin(), points.end());
     }
     void ClearDetailFocus() { detailFocus.clear(); }
-    static constexpr float kNearDetail = 18.0f;
-    static constexpr float kFarDetail = 40.0f;
+    static constexpr float kNearDetail = 10.0f;
+    static constexpr float kFarDetail = 25.0f;
 
     // Half extents of the box searched when an agent or query point is put on the mesh.
     Vector3 queryExtents() const;
@@ -111,6 +111,9 @@ private:
     void Unregister(NavMeshAgent* agent);
     void RebuildCrowd();
     bool Snap(Vector3 point, Vector3 extents, unsigned int& ref, Vector3& onMesh) const;
+    // Snap with the query extents, remembering the last point: every agent chasing the same
+    // target asks for the same point in a step, and the mesh does not change between bakes.
+    bool SnapTarget(Vector3 point, unsigned int& ref, Vector3& onMesh) const;
     // 0 (full), 1 or 2 (cheapest) for an agent at `p`.
     int DetailLevel(Vector3 p) const;
 
@@ -123,6 +126,12 @@ private:
     std::unique_ptr<dtQueryFilter> queryFilter;
     std::vector<NavMeshAgent*> agents;  // enabled agents, in the order they were enabled
     std::vector<Vector3> detailFocus;
+    struct SnapMemo {
+        Vector3 point, onMesh;
+        unsigned int ref = 0;  // 0: no polygon near `point`
+        bool valid = false;
+    };
+    mutable SnapMemo lastTarget;
     Connection stepLink;
     bool warnedFull = false;
 };

@@ -21,6 +21,8 @@ constexpr float kSlideTargetLimit = 1.5f;
 // After the end has slid this far in all, the next move searches afresh: sliding can leave
 // a detour behind that the crowd's local shortening does not undo.
 constexpr float kSlideReplanDistance = 15.0f;
+// A destination this close to the one whose path is still being searched keeps that search.
+constexpr float kPendingKeepDistance = 1.0f;
 
 // Crowd settings by detail level (NavMesh::DetailLevel): query range and path optimisation
 // range in agent radii, steering flags and avoidance type.
@@ -33,7 +35,9 @@ constexpr unsigned char kFullFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTAC
 constexpr DetailSettings kDetail[3] = {
     {12.0f, 30.0f, kFullFlags, 1},
     {6.0f, 15.0f, static_cast<unsigned char>(kFullFlags & ~DT_CROWD_OPTIMIZE_TOPO), 2},
-    {2.0f, 15.0f, DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS, 2},
+    // Far out: no avoidance (the walls around go unused, so a middling range keeps their
+    // refresh rare) and no shortcut test along the path each step; the corridor still holds.
+    {4.0f, 15.0f, DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION, 2},
 };
 
 void ApplyDetail(dtCrowdAgentParams& params, int detail) {
@@ -134,8 +138,12 @@ bool NavMeshAgent::SetDestination(Vector3 t) {
     if (!crowd) return false;
     unsigned int ref = 0;
     Vector3 on;
-    if (!service->Snap(t, service->queryExtents(), ref, on)) return false;
+    if (!service->SnapTarget(t, ref, on)) return false;
     dtCrowdAgent* ag = crowd->getEditableAgent(crowdIndex);
+    // A path to nearly the same point is still being searched: let it finish rather than
+    // start again each step; once it is found the end slides to where the target is.
+    if (hasDestination && Pending(ag->targetState) && Vector3::Distance(on, target) < kPendingKeepDistance)
+        return true;
     if (hasDestination && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial) {
         float moved = Vector3::Distance(on, target);
         if (moved < 1e-4f) return true;

@@ -11,6 +11,7 @@
 #include "engine/render/Billboard.h"
 #include "game/common/PrefKeys.h"
 #include "game/common/RoomSession.h"
+#include "game/nextbots/NextbotContent.h"
 #include "game/nextbots/NextbotsController.h"
 #include "game/player/IPlayer.h"
 #include "game/player/PlayerController.h"
@@ -112,6 +113,7 @@ void Nextbot::InitNextbot() {
         w.log().Error("Nextbot id " + std::to_string(nextbotId) + " has no descriptor; it stays idle");
         return;
     }
+    DecodeNextbotMediaOf(w, *attr);
     nextbotAttribute = attr;
     if (nextbotId < 0) dreamTime = kNullSleepTime;
 

@@ -270,6 +270,13 @@ std::shared_ptr<NextbotAttribute> LoadNextbotAttribute(const std::string& path,
 
 std::shared_ptr<NextbotAttribute> NextbotAttributeFromJson(const cj::Json& r, const std::string& path,
                                                            const std::string& contentRoot, engine::Log& log) {
+    auto a = NextbotRecordFromJson(r, path, log);
+    if (a) DecodeNextbotMedia(r, path, contentRoot, *a, log);
+    return a;
+}
+
+std::shared_ptr<NextbotAttribute> NextbotRecordFromJson(const cj::Json& r, const std::string& path,
+                                                        engine::Log& log) {
     if (!r.is_object()) {
         log.Error("Nextbot record " + path + " is not an object");
         return nullptr;
@@ -278,6 +285,46 @@ std::shared_ptr<NextbotAttribute> NextbotAttributeFromJson(const cj::Json& r, co
     a->name = cj::GetString(r, "name", std::filesystem::path(path).stem().string(), log, path);
     const std::string where = "Nextbot record " + a->name + " (" + path + ")";
 
+    a->gifTime = cj::GetFloat(r, "gifTime", a->gifTime, log, path);
+    if (!std::isfinite(a->gifTime) || a->gifTime < 0.0f) a->gifTime = 1.0f / 60.0f;
+    a->loopGif = cj::GetBool(r, "loopGif", a->loopGif, log, path);
+    a->reloadSound = cj::GetBool(r, "reloadSound", a->reloadSound, log, path);
+
+    a->audioVolume = cj::GetFloat(r, "audioVolume", a->audioVolume, log, path);
+    a->audioRange = cj::GetFloat(r, "audioRange", a->audioRange, log, path);
+
+    if (auto it = r.find("hurtRange"); it != r.end()) {
+        if (it->is_array() && it->size() == 2 && (*it)[0].is_number_integer() &&
+            (*it)[1].is_number_integer()) {
+            // Read wide, so a value past int's range is held to the range instead of wrapping.
+            auto wide = [&](const cj::Json& v) {
+                const long long n =
+                    v.is_number_unsigned()
+                        ? static_cast<long long>(std::min<std::uint64_t>(v.get<std::uint64_t>(), 1u << 30))
+                        : v.get<long long>();
+                return static_cast<int>(std::clamp<long long>(n, -(1 << 30), 1 << 30));
+            };
+            a->hurtRange = {wide((*it)[0]), wide((*it)[1])};
+        } else
+            log.Warning(where + ": \"hurtRange\" must be [x, y] of two ints");
+    }
+    a->killForce = cj::GetFloat(r, "killForce", a->killForce, log, path);
+    a->kickForce = cj::GetFloat(r, "kickForce", a->kickForce, log, path);
+    a->tier = ParseTier(r, where, log);
+    a->stopingMoovingTime = cj::GetFloat(r, "stopingMoovingTime", a->stopingMoovingTime, log, path);
+    a->moovingTime = cj::GetFloat(r, "moovingTime", a->moovingTime, log, path);
+    a->shake = cj::GetBool(r, "shake", a->shake, log, path);
+    a->shakeForce = cj::GetVector3(r, "shakeForce", a->shakeForce, log, path);
+    a->shakeAnimationCurve = cj::GetCurve(r, "shakeAnimationCurve", a->shakeAnimationCurve, log, path);
+    a->noiseNextbotDistance = cj::GetFloat(r, "noiseNextbotDistance", a->noiseNextbotDistance, log, path);
+    ClampNextbotAttribute(*a, where, log);
+    return a;
+}
+
+void DecodeNextbotMedia(const cj::Json& r, const std::string& path, const std::string& contentRoot,
+                        NextbotAttribute& attribute, engine::Log& log) {
+    NextbotAttribute* a = &attribute;
+    const std::string where = "Nextbot record " + a->name + " (" + path + ")";
     const std::string texture = cj::GetString(r, "texture", "", log, path);
     if (!texture.empty()) a->texture = LoadPicture(texture, contentRoot, a->name, log);
     if (auto it = r.find("gif"); it != r.end()) {
@@ -323,52 +370,47 @@ std::shared_ptr<NextbotAttribute> NextbotAttributeFromJson(const cj::Json& r, co
         }
     }
     if (!a->texture) a->texture = a->gif.empty() ? MissingPicture() : a->gif.front();
-    a->gifTime = cj::GetFloat(r, "gifTime", a->gifTime, log, path);
-    if (!std::isfinite(a->gifTime) || a->gifTime < 0.0f) a->gifTime = 1.0f / 60.0f;
-    a->loopGif = cj::GetBool(r, "loopGif", a->loopGif, log, path);
-    a->reloadSound = cj::GetBool(r, "reloadSound", a->reloadSound, log, path);
-
     const std::string sound = cj::GetString(r, "audioClip", "", log, path);
     if (!sound.empty()) {
         const std::string soundPath = Join(contentRoot, sound);
         if (UsableFile(soundPath, a->name, "sound", log))
             a->audioClip = engine::AudioClip::LoadFile(soundPath, log);
     }
-    a->audioVolume = cj::GetFloat(r, "audioVolume", a->audioVolume, log, path);
-    a->audioRange = cj::GetFloat(r, "audioRange", a->audioRange, log, path);
+}
 
-    if (auto it = r.find("hurtRange"); it != r.end()) {
-        if (it->is_array() && it->size() == 2 && (*it)[0].is_number_integer() &&
-            (*it)[1].is_number_integer()) {
-            // Read wide, so a value past int's range is held to the range instead of wrapping.
-            auto wide = [&](const cj::Json& v) {
-                const long long n =
-                    v.is_number_unsigned()
-                        ? static_cast<long long>(std::min<std::uint64_t>(v.get<std::uint64_t>(), 1u << 30))
-                        : v.get<long long>();
-                return static_cast<int>(std::clamp<long long>(n, -(1 << 30), 1 << 30));
-            };
-            a->hurtRange = {wide((*it)[0]), wide((*it)[1])};
-        } else
-            log.Warning(where + ": \"hurtRange\" must be [x, y] of two ints");
+namespace {
+
+// Reads a record without its pictures and sound; they wait in `c.pending`.
+std::shared_ptr<NextbotAttribute> LoadRecord(const std::string& path, NextbotContent& c, engine::Log& log) {
+    std::string why;
+    if (KindOf(path, why) == PathKind::Unusable) {
+        log.Error("Nextbot record " + path + " cannot be used (" + why + ")");
+        return nullptr;
     }
-    a->killForce = cj::GetFloat(r, "killForce", a->killForce, log, path);
-    a->kickForce = cj::GetFloat(r, "kickForce", a->kickForce, log, path);
-    a->tier = ParseTier(r, where, log);
-    a->stopingMoovingTime = cj::GetFloat(r, "stopingMoovingTime", a->stopingMoovingTime, log, path);
-    a->moovingTime = cj::GetFloat(r, "moovingTime", a->moovingTime, log, path);
-    a->shake = cj::GetBool(r, "shake", a->shake, log, path);
-    a->shakeForce = cj::GetVector3(r, "shakeForce", a->shakeForce, log, path);
-    a->shakeAnimationCurve = cj::GetCurve(r, "shakeAnimationCurve", a->shakeAnimationCurve, log, path);
-    a->noiseNextbotDistance = cj::GetFloat(r, "noiseNextbotDistance", a->noiseNextbotDistance, log, path);
-    ClampNextbotAttribute(*a, where, log);
+    auto json = cj::LoadJsonFile(path, log);
+    if (!json) return nullptr;
+    auto a = NextbotRecordFromJson(*json, path, log);
+    if (a) c.pending.push_back({a.get(), std::move(*json), path});
     return a;
 }
 
-NextbotContent& LoadNextbotContent(engine::World& world, const std::string& contentRoot) {
+void DecodePending(NextbotContent& c, NextbotAttribute* a, engine::Log& log) {
+    if (!a) return;
+    for (auto it = c.pending.begin(); it != c.pending.end(); ++it)
+        if (it->attribute == a) {
+            DecodeNextbotMedia(it->record, it->path, c.contentRoot, *a, log);
+            c.pending.erase(it);
+            return;
+        }
+}
+
+}  // namespace
+
+NextbotContent& LoadNextbotRecords(engine::World& world, const std::string& contentRoot) {
     NextbotContent& c = world.Statics<NextbotContent>();
     if (c.loaded) return c;
     c.loaded = true;
+    c.contentRoot = contentRoot;
     engine::Log& log = world.log();
     const std::string dir = Join(contentRoot, "nextbots");
 
@@ -381,15 +423,18 @@ NextbotContent& LoadNextbotContent(engine::World& world, const std::string& cont
                     log.Warning("nextbots.json: a built-in entry is not a file name");
                     continue;
                 }
-                if (auto a = LoadNextbotAttribute(Join(dir, file.get<std::string>()), contentRoot, log))
+                if (auto a = LoadRecord(Join(dir, file.get<std::string>()), c, log))
                     c.builtIn.push_back(std::move(a));
             }
         }
         const std::string nullFile = cj::GetString(*index, "null", "", log, "nextbots.json");
-        if (!nullFile.empty()) c.nullNextbot = LoadNextbotAttribute(Join(dir, nullFile), contentRoot, log);
+        if (!nullFile.empty()) c.nullNextbot = LoadRecord(Join(dir, nullFile), c, log);
         const std::string refFile = cj::GetString(*index, "reference", "", log, "nextbots.json");
-        if (!refFile.empty()) c.reference = LoadNextbotAttribute(Join(dir, refFile), contentRoot, log);
+        if (!refFile.empty()) c.reference = LoadRecord(Join(dir, refFile), c, log);
     }
+    // The null and reference records stand in for others: their media are wanted at once.
+    DecodePending(c, c.nullNextbot.get(), log);
+    DecodePending(c, c.reference.get(), log);
     if (c.builtIn.empty()) {
         // Without built-in nextbots the id space has no fallback: keep one plain nextbot.
         log.Error("No built-in nextbot could be loaded from " + dir + "; using a plain one");
@@ -398,6 +443,8 @@ NextbotContent& LoadNextbotContent(engine::World& world, const std::string& cont
         a->texture = MissingPicture();
         c.builtIn.push_back(std::move(a));
     }
+    // The stand-ins below copy built-in nextbot 0, media and all.
+    if (!c.nullNextbot || !c.reference) DecodePending(c, c.builtIn.front().get(), log);
     if (!c.nullNextbot) {
         log.Warning("No null nextbot record in " + dir + "; negative ids use a copy of built-in nextbot 0");
         c.nullNextbot = std::make_shared<NextbotAttribute>(*c.builtIn.front());
@@ -406,6 +453,22 @@ NextbotContent& LoadNextbotContent(engine::World& world, const std::string& cont
     log.Info("Nextbot content: " + std::to_string(c.builtIn.size()) + " built-in nextbots, " +
              std::to_string(c.tiers.size()) + " tiers");
     return c;
+}
+
+NextbotContent& LoadNextbotContent(engine::World& world, const std::string& contentRoot) {
+    NextbotContent& c = LoadNextbotRecords(world, contentRoot);
+    while (!c.pending.empty()) DecodePending(c, c.pending.front().attribute, world.log());
+    return c;
+}
+
+void DecodeNextbotMediaOf(engine::World& world, NextbotAttribute& attribute) {
+    DecodePending(world.Statics<NextbotContent>(), &attribute, world.log());
+}
+
+void DecodeNextbotsInUse(engine::World& world, NextbotContent& content, const std::vector<NBInGame>& inGame) {
+    for (const NBInGame& n : inGame)
+        if (n.id >= 0 && n.id < static_cast<int>(content.builtIn.size()))
+            DecodePending(content, content.builtIn[static_cast<std::size_t>(n.id)].get(), world.log());
 }
 
 void ApplyNextbotContent(const NextbotContent& content, NextbotsManager& manager) {

@@ -46,6 +46,15 @@ struct NextbotContent {
     std::shared_ptr<NextbotAttribute> reference;
     std::vector<NextbotTierClass> tiers;
     bool loaded = false;
+    // Records whose pictures and sound are not decoded yet (decoding them is most of the
+    // start, and a game uses few nextbots).
+    struct PendingMedia {
+        NextbotAttribute* attribute;
+        engine::content::Json record;
+        std::string path;
+    };
+    std::vector<PendingMedia> pending;
+    std::string contentRoot;
 };
 
 // The tier table used when the content's table is missing or short.
@@ -71,8 +80,22 @@ std::shared_ptr<NextbotAttribute> NextbotAttributeFromJson(const engine::content
 std::vector<NextbotTierClass> TierTableFromJson(const engine::content::Json* json, const std::string& path,
                                                 engine::Log& log);
 
-// Loads everything from <contentRoot>/nextbots (once per World; later calls return the same).
+// The record without its pictures and sound, and those decoded into `attribute`.
+std::shared_ptr<NextbotAttribute> NextbotRecordFromJson(const engine::content::Json& record,
+                                                        const std::string& path, engine::Log& log);
+void DecodeNextbotMedia(const engine::content::Json& record, const std::string& path,
+                        const std::string& contentRoot, NextbotAttribute& attribute, engine::Log& log);
+
+// Loads everything from <contentRoot>/nextbots (once per World; later calls return the same),
+// decoding every nextbot's pictures and sound.
 NextbotContent& LoadNextbotContent(engine::World& world, const std::string& contentRoot);
+// The same records with only the null and reference nextbots' media decoded; the built-in
+// ones are decoded by DecodeNextbotsInUse or a later LoadNextbotContent.
+NextbotContent& LoadNextbotRecords(engine::World& world, const std::string& contentRoot);
+// Decodes the media of the built-in nextbots `inGame` names (other ids are ignored).
+void DecodeNextbotsInUse(engine::World& world, NextbotContent& content, const std::vector<NBInGame>& inGame);
+// Decodes one record's media if they still wait (a nextbot a room hands this game, say).
+void DecodeNextbotMediaOf(engine::World& world, NextbotAttribute& attribute);
 // Fills a manager component from the loaded content.
 void ApplyNextbotContent(const NextbotContent& content, NextbotsManager& manager);
 

@@ -78,7 +78,9 @@ engine::Prefab MakeNextbotPrefab(engine::World& world, NextbotsManager* manager,
 void SetUpNextbots(MapSceneContext& ctx) {
     engine::World& world = ctx.world;
     const std::string root = world.Statics<ContentSettings>().root;
-    NextbotContent& content = LoadNextbotContent(world, root.empty() ? std::string(".") : root);
+    // Only the chosen nextbots' pictures and sounds are decoded for the map.
+    NextbotContent& content = LoadNextbotRecords(world, root.empty() ? std::string(".") : root);
+    DecodeNextbotsInUse(world, content, NextbotsManager::nbsInGame(world));
 
     engine::GameObject* go = world.CreateGameObject("Nextbots controller");
     auto* manager = go->AddComponent<NextbotsManager>();
