@@ -268,7 +268,8 @@ void CreatePlayerControls(engine::World& world, GameObject& canvas, GameObject& 
     player->consoleT = ui.Label(*console, "", 20, engine::TextAnchor::MiddleCenter);
     player->consoleA = console->AddComponent<PlayerConsoleLine>();
 
-    // Buttons at the bottom right, in thumb reach; the flashlight at the top right.
+    // Buttons at the bottom right, in thumb reach; the flashlight at the top right (on an
+    // upright phone at the top of the buttons' column, under the timer and the counters).
     engine::Image *area = nullptr, *icon = nullptr;
     const Vector2 br{1, 0};
     GameObject* jump = ui.RoundButton(canvas, "JumpButton", "button_jump.png", "J", br,
@@ -278,21 +279,22 @@ void CreatePlayerControls(engine::World& world, GameObject& canvas, GameObject& 
     joy->button.push_back(area);
     joy->buttonsImages.push_back(icon);
     GameObject* crouch = ui.RoundButton(canvas, "CrouchButton", "button_crouch.png", "C", br,
-                                        portrait ? Vector2{-75, 340} : Vector2{-300, 85},
-                                        portrait ? 95.0f : 115.0f, area, icon);
+                                        portrait ? Vector2{-75, 335} : Vector2{-300, 85},
+                                        portrait ? 90.0f : 115.0f, area, icon);
     crouch->GetComponent<engine::Button>()->onClick.Subscribe(*joy, [joy] { joy->DownButton(); });
     joy->button.push_back(area);
     joy->buttonsImages.push_back(icon);
     GameObject* run = ui.RoundButton(canvas, "RunButton", "button_run.png", "R", br,
-                                     portrait ? Vector2{-75, 465} : Vector2{-130, 320},
-                                     portrait ? 95.0f : 115.0f, area, icon);
+                                     portrait ? Vector2{-75, 440} : Vector2{-130, 320},
+                                     portrait ? 90.0f : 115.0f, area, icon);
     run->GetComponent<engine::Button>()->onClick.Subscribe(*joy, [joy] { joy->SpeedUpButton(); });
     icon->color = joy->dishighlightedSpeedUpButtonColor;  // the run button starts off
     joy->button.push_back(area);
     joy->buttonsImages.push_back(icon);
 
-    GameObject* flash = ui.RoundButton(canvas, "FlashlightButton", "button_flashlight.png", "F", {1, 1},
-                                       {-70, -70}, 90, area, icon);
+    GameObject* flash = ui.RoundButton(
+        canvas, "FlashlightButton", "button_flashlight.png", "F", portrait ? Vector2{1, 0} : Vector2{1, 1},
+        portrait ? Vector2{-75, 536} : Vector2{-70, -70}, portrait ? 80.0f : 90.0f, area, icon);
     icon->color = joy->dishighlightedSpeedUpButtonColor;
     // Tied to the player; the icon and the joystick may go first.
     flash->GetComponent<engine::Button>()->onClick.Subscribe(
