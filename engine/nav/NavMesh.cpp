@@ -80,6 +80,7 @@ bool NavMesh::Adopt(NavBuildResult built, const NavBakeSettings& s, double ms) {
     navQuery = std::move(q);
     mesh.reset(built.mesh.release());
     lastTarget = {};
+    detailFocus.clear();  // the players of the old mesh's map are not this one's
     bakeSettings = s;
     stats.milliseconds = ms;
     stats.tiles = built.tileCount;

@@ -225,6 +225,7 @@ void Nextbot::SetTarget(engine::Transform* newTarget) {
     iplayerAlive = dynamic_cast<engine::Object*>(iplayer);
     target = newTarget;
     _multiplayerWaitTime = multiplayerWaitTime;
+    sightWait = -1;  // what was seen was the old target: look at the new one on the next step
 }
 
 void Nextbot::SetNextbotTexture(const std::shared_ptr<engine::Texture>& picture) {

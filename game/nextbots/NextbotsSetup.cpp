@@ -6,13 +6,17 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "game/common/Content.h"
 #include "game/common/MarkerGroups.h"
 #include "game/nextbots/Nextbot.h"
@@ -20,6 +24,7 @@
 #include "game/nextbots/NextbotsController.h"
 #include "game/nextbots/NextbotsManager.h"
 #include "game/nextbots/ScreenNoise.h"
+#include "game/player/Player.h"
 #include "game/player/PlayerController.h"
 
 namespace game {
@@ -32,6 +37,44 @@ engine::AnimationCurve NextbotRolloff() {
     return engine::AnimationCurve(
         {engine::Keyframe(0.0f, 1.0f, 0.0f, -3.0f), engine::Keyframe(0.2f, 0.55f, -2.0f, -2.0f),
          engine::Keyframe(0.6f, 0.15f, -0.6f, -0.6f), engine::Keyframe(1.0f, 0.0f, -0.2f, 0.0f)});
+}
+
+std::shared_ptr<engine::Texture> UiPicture(engine::World& world, const std::string& file) {
+    const std::string path = ContentPath(world, "pictures/ui/" + file);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return nullptr;
+    return engine::Texture::Load(path, &world.log());
+}
+
+// The play-as-nextbot option at the top, right of the menu button and the frame counter: a round face
+// button with its tick mark in the corner and its name beside it. Taking effect on joining a room as its
+// owner, it is chosen before that, in the map.
+void CreatePlayAsNextbot(engine::World& world, engine::GameObject& canvas, NextbotsController& controller) {
+    engine::RectTransform* rect = engine::ui::CreateRect(canvas, "PlayAsNextbotButton");
+    engine::GameObject& go = rect->gameObject();
+    go.SetLayer(engine::Layers::UI);
+    engine::ui::Place(*rect, {0, 1}, {0, 1}, {300, -50}, {64, 64}, {0.5f, 0.5f});
+    auto* face = go.AddComponent<engine::Image>();
+    face->sprite = UiPicture(world, "button_play_as_nextbot.png");
+    if (!face->sprite) face->color = engine::Color(0.2f, 0.2f, 0.25f, 0.7f);
+    auto* button = go.AddComponent<engine::Button>();
+    button->transition = engine::Selectable::Transition::None;
+    button->onClick.Subscribe(controller, [c = &controller] { c->ControllingNextbot(); });
+
+    engine::Image* tick = engine::ui::CreateImage(go, "Tick", engine::Color(0.45f, 1.0f, 0.5f, 1.0f));
+    tick->sprite = UiPicture(world, "tick.png");
+    tick->raycastTarget = false;
+    engine::ui::Place(*tick->rectTransform(), {1, 0}, {1, 0}, {-4, 4}, {34, 34}, {0.5f, 0.5f});
+    tick->gameObject().SetActive(controller.isControllingNextbot);
+
+    engine::Text* label = engine::ui::CreateText(go, "Label", "Play as nextbot", 18);
+    label->alignment = engine::TextAnchor::MiddleLeft;
+    label->raycastTarget = false;
+    label->horizontalOverflow = engine::Text::HorizontalWrapMode::Overflow;
+    engine::ui::Place(*label->rectTransform(), {1, 0.5f}, {1, 0.5f}, {10, 0}, {200, 30}, {0, 0.5f});
+
+    controller.playAsNBButton = &go;
+    controller.controllingNextbotToggle = &tick->gameObject();
 }
 
 }  // namespace
@@ -100,6 +143,13 @@ void SetUpNextbots(MapSceneContext& ctx) {
     }
     if (n == 0) world.log().Warning("Map " + ctx.sceneName + " has no nextbot respawn points");
     controller->respawnPointsObject = &points->transform();
+
+    if (ctx.canvas) CreatePlayAsNextbot(world, *ctx.canvas, *controller);
+    // The player's switch button passes control on to the next nextbot.
+    if (Player* player = Player::instance(world))
+        if (engine::GameObject* next = player->switchNextbot.get())
+            if (auto* button = next->GetComponent<engine::Button>())
+                button->onClick.Subscribe(*controller, [controller] { controller->SwitchControllingNB(); });
 }
 
 void SetUpNoise(MapSceneContext& ctx) {

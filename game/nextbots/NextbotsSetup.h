@@ -1,9 +1,11 @@
 #pragma once
 // Scene set-up of the nextbots: the "Nextbots controller" (with its nextbot templates, the
-// content descriptors and the nextbot respawn points) and the "Noise" overlay.
+// content descriptors and the nextbot respawn points), its play-as-nextbot option in the
+// canvas ("PlayAsNextbotButton" with its tick mark "Tick") and the "Noise" overlay.
 //
 // SetUpNextbots expects the map (markers "NextbotRespawnPoints") and, when present, the
-// "Player Controller" made before it. SetUpNoise expects the scene canvas (ctx.canvas).
+// "Player Controller" and the player made before it (it wires the player's switch button to
+// the controller). SetUpNoise expects the scene canvas (ctx.canvas).
 #include <string>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DesktopControls.h"
+#include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -64,6 +66,22 @@ std::shared_ptr<engine::Texture> MakeVignette() {
         }
     return engine::Texture::FromPixels(n, n, std::move(px));
 }
+
+// A button held down: `press` on the finger's down, `release` on its up (the microphone
+// talks while held).
+class HoldButton : public engine::Component,
+                   public engine::IPointerDownHandler,
+                   public engine::IPointerUpHandler {
+public:
+    NB_TYPENAME(HoldButton)
+    std::function<void(bool)> onHold;
+    void OnPointerDown(const engine::PointerEventData&) override {
+        if (onHold) onHold(true);
+    }
+    void OnPointerUp(const engine::PointerEventData&) override {
+        if (onHold) onHold(false);
+    }
+};
 
 struct Ui {
     engine::World& world;
@@ -306,6 +324,45 @@ void CreatePlayerControls(engine::World& world, GameObject& canvas, GameObject& 
             if (img && j) img->color = on ? j->enabledButtonColor : j->dishighlightedSpeedUpButtonColor;
             p->ToggleFL(on);
         });
+
+    // Playing as a nextbot: its picture where the health panel was, its sound switch under
+    // the flashlight and the switch to the next nextbot above the crouch button. All wait
+    // hidden until the player takes a nextbot; the nextbots' set-up wires the switch.
+    GameObject* nbIcon = ui.Node(canvas, "NBIcon", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 12}, {80, 80});
+    auto* nbPicture = nbIcon->AddComponent<engine::RawImage>();
+    nbPicture->raycastTarget = false;
+    player->NBIcon = nbPicture;
+    nbIcon->SetActive(false);
+
+    player->toggleSoundNextbotSprite = {UiPicture(world, "nextbot_sound_off.png"),
+                                        UiPicture(world, "nextbot_sound_on.png")};
+    // The sound button is its own picture: the nextbots controller shows the image itself.
+    GameObject* nbSound =
+        ui.Node(canvas, "NextbotSoundButton", {1, 1}, {1, 1}, {0.5f, 0.5f}, {-70, -170}, {90, 90});
+    engine::Image* soundImage = ui.Picture(*nbSound, "nextbot_sound_on.png", joy->enabledButtonColor, true);
+    if (!soundImage->sprite)
+        ui.Label(*ui.Stretch(*nbSound, "Letter", {0, 0}, {1, 1}), "S", 36, engine::TextAnchor::MiddleCenter);
+    auto* soundButton = nbSound->AddComponent<engine::Button>();
+    soundButton->transition = engine::Selectable::Transition::None;
+    soundButton->onClick.Subscribe(*player, [p = player] { p->ToggleCNBSound(); });
+    player->toggleSoundNextbot = soundImage;  // a taken nextbot starts with its sound on
+    nbSound->SetActive(false);
+
+    GameObject* nbSwitch = ui.RoundButton(canvas, "SwitchNextbotButton", "button_switch_nextbot.png", "N", br,
+                                          {-300, 250}, 115, area, icon);
+    icon->color = joy->enabledButtonColor;
+    player->switchNextbot = nbSwitch;
+    nbSwitch->SetActive(false);
+
+    // The microphone talks while held (and a little after); the room menu shows it in a room.
+    GameObject* micro = ui.RoundButton(canvas, "MicrophoneButton", "button_microphone.png", "M", {1, 1},
+                                       {-170, -70}, 90, area, icon);
+    icon->color = joy->disabledButtonColor;
+    player->microImage = icon;
+    micro->AddComponent<HoldButton>()->onHold = [p = engine::Ref<Player>(player)](bool held) {
+        if (p) p->EnableMicro(held);
+    };
+    micro->SetActive(false);
 
     // The desktop's keys and mouse on these same controls.
     using engine::Key;

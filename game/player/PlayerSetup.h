@@ -4,7 +4,9 @@
 // "Main Camera", its listener and the flashlight "FL") and its controls in the scene canvas
 // (the joystick field "JoystickField", jump, crouch and run buttons, the look area
 // "Camera Field", the stamina bar, the health, famine and thirst texts, the damage vignette,
-// the flashlight button and the console line).
+// the flashlight button, the console line, and the controls of playing as a nextbot: its
+// picture "NBIcon", its sound button "NextbotSoundButton", "SwitchNextbotButton" and the
+// microphone "MicrophoneButton", all hidden until they are needed).
 //
 // SetUpPlayer needs the map (the marker group "RespawnPoints", when present: the body
 // starts on its first marker) and the canvas (ctx.canvas; without one the body is made

@@ -1,5 +1,6 @@
 #include "game/scenes/MenuScene.h"
 
+#include <functional>
 #include <map>
 
 #include "engine/audio/AudioClip.h"
@@ -15,6 +16,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "game/common/Content.h"
+#include "game/custom/MenuNextbotPanel.h"
+#include "game/custom/NextbotPanel.h"
+#include "game/frontend/AdvertsBuild.h"
 #include "game/frontend/GameTips.h"
 #include "game/frontend/IconChoosePanel.h"
 #include "game/frontend/LocTable.h"
@@ -23,6 +27,7 @@
 #include "game/frontend/Menu.h"
 #include "game/frontend/MenuLayout.h"
 #include "game/frontend/PlayerPrefsLoader.h"
+#include "game/frontend/SettingsPanelBuild.h"
 #include "game/frontend/TextChoosePanel.h"
 #include "game/scenes/MapScene.h"
 #include "game/scenes/MenuUi.h"
@@ -358,6 +363,38 @@ GameObject* EmptyRoot(GameObject& canvas, const std::string& name) {
     return &rt->gameObject();
 }
 
+// The nextbot choice and builder screens live under `root`; the menu's own Nextbots button
+// opens the choice panel, so the screens' stand-alone open button is not shown here.
+std::function<void()> NextbotScreens(engine::World& world, GameObject& root) {
+    root.SetActive(true);
+    BuildMenuNextbotPanel(world, root);
+    if (engine::Transform* open = root.transform().Find("NextbotsMenu/OpenNextbots"))
+        open->gameObject().SetActive(false);
+    engine::Transform* panel = root.transform().Find("NextbotsMenu/NextbotPanel");
+    engine::Transform* menu = root.transform().Find("NextbotsMenu");
+    engine::Ref<GameObject> panelRef(panel ? &panel->gameObject() : nullptr);
+    engine::Ref<ChooseNextbotLoader> chooser(menu ? menu->gameObject().GetComponent<ChooseNextbotLoader>()
+                                                  : nullptr);
+    return [panelRef, chooser] {
+        if (!panelRef || !chooser) return;
+        panelRef->SetActive(true);
+        chooser->InitPanel();
+    };
+}
+
+// The settings screen in a window of its own with a way back; returns the overlay.
+GameObject* SettingsScreen(MenuBuild& b, GameObject& canvas) {
+    GameObject* overlay = nullptr;
+    GameObject* window = Overlay(b, canvas, "SettingsPanelRoot", overlay);
+    BuildSettingsPanel(b.world, *TitledBody(b, *window, "Settings"));
+    engine::Ref<GameObject> hide(overlay);
+    OnClick(BottomButton(b, *window, "BackButton", "Back", -1), [hide] {
+        if (hide) hide->SetActive(false);
+    });
+    overlay->SetActive(false);
+    return overlay;
+}
+
 void ReadLinks(engine::World& world, Menu& menu) {
     const std::string path = ContentPath(world, "menu/links.json");
     auto json = engine::content::LoadJsonFile(path, world.log());
@@ -457,7 +494,7 @@ void BuildMenuScene(engine::World& world) {
     LanguagePanel(b, canvas, languageOverlay);
     LinksPanel(b, canvas, linksOverlay);
     GameObject* nextbotRoot = EmptyRoot(canvas, "NextbotPanelRoot");
-    GameObject* settingsRoot = EmptyRoot(canvas, "SettingsPanelRoot");
+    GameObject* settingsRoot = SettingsScreen(b, canvas);
     DisclaimerPanel(b, canvas);
 
     // Play runs the game-mode choice, then the difficulty, then the tips on to loading.
@@ -479,10 +516,8 @@ void BuildMenuScene(engine::World& world) {
         engine::Ref<GameObject> t(target);
         return [t] { Toggle(t.get(), nullptr); };
     };
-    OnClick(buttons["NextbotsButton"], opens(nextbotRoot));
+    OnClick(buttons["NextbotsButton"], NextbotScreens(world, *nextbotRoot));
     OnClick(buttons["SettingsButton"], opens(settingsRoot));
-    buttons["NextbotsButton"]->gameObject().SetActive(false);
-    buttons["SettingsButton"]->gameObject().SetActive(false);
     OnClick(buttons["TutorialButton"], opens(tutorialOverlay));
     OnClick(buttons["LanguageButton"], opens(languageOverlay));
     OnClick(buttons["MoreGamesButton"], opens(linksOverlay));
@@ -490,6 +525,7 @@ void BuildMenuScene(engine::World& world) {
     OnClick(buttons["QuitButton"], [menuRef] {
         if (menuRef) menuRef->Quit();
     });
+    BuildAdverts(world, true);
 }
 
 }  // namespace game

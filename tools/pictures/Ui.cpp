@@ -101,6 +101,20 @@ Shape CycleGlyph() {
     return s;
 }
 
+// A flat grinning face with two hollow eyes: "become one of them".
+Shape NextbotFaceGlyph() {
+    Shape face = Box(64, 64, 34, 38, 8);
+    for (float x : {50.f, 78.f}) face = Subtract(face, Circle(x, 52, 8));
+    const Shape grin =
+        Polygon(Join(Bezier({42, 76}, {64, 90}, {86, 76}), Bezier({86, 76}, {64, 104}, {42, 76})));
+    return Subtract(face, grin);
+}
+
+// The tick mark of an option that is on.
+Shape TickGlyph() {
+    return Union(Capsule({34, 66}, {56, 88}, 7), Capsule({56, 88}, {96, 40}, 7));
+}
+
 Shape PauseGlyph() {
     return Union(Box(50, 64, 9, 28, 3), Box(78, 64, 9, 28, 3));
 }
@@ -243,6 +257,8 @@ void MakeUi(const Emit& emit) {
     emit("ui/nextbot_sound_off", Button(SoundOffGlyph()));
     emit("ui/button_switch_nextbot", Button(CycleGlyph()));
     emit("ui/button_pause", Button(PauseGlyph()));
+    emit("ui/button_play_as_nextbot", Button(NextbotFaceGlyph()));
+    emit("ui/tick", Button(TickGlyph()));
     emit("ui/vignette", Vignette(kWhite));
     emit("ui/vignette_red", Vignette(Hex(0xC00000)));
     emit("ui/coin", Coin());

@@ -10,6 +10,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Display.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFonts.h"
@@ -149,7 +150,8 @@ TEST(MenuLayout, ControlsOfOneScreenDoNotOverlapAndStayOnScreen) {
             for (Transform* c : parent.transform().children()) kids.push_back(&c->gameObject());
             for (size_t i = 0; i < kids.size(); ++i) {
                 auto* ri = kids[i]->GetComponent<RectTransform>();
-                if (!ri) continue;
+                // The nextbot screens keep their own grid layout, checked with the custom nextbots.
+                if (!ri || kids[i]->name() == "NextbotsMenu") continue;
                 const UiRect a = ri->ScreenRect();
                 const bool inside = a.xMin() >= -0.5f && a.yMin() >= -0.5f &&
                                     a.xMax() <= whole.width + 0.5f && a.yMax() <= whole.height + 0.5f;
@@ -170,13 +172,28 @@ TEST(MenuLayout, ControlsOfOneScreenDoNotOverlapAndStayOnScreen) {
     }
 }
 
-TEST(MenuScene, HasTheRootsThatOtherPanelsFill) {
+TEST(MenuScene, HoldsTheNextbotAndSettingsScreensOpenedByItsButtons) {
     MenuWorld m({1280, 720});
-    for (const char* name : {"Canvas/NextbotPanelRoot", "Canvas/SettingsPanelRoot"}) {
-        bool found = false;
-        for (GameObject* g : m.world.AllGameObjects()) found |= g->Path() == name && !g->activeSelf();
-        EXPECT_TRUE(found) << name;
+    auto find = [&](const std::string& path) -> GameObject* {
+        for (GameObject* g : m.world.AllGameObjects())
+            if (g->Path() == path) return g;
+        return nullptr;
+    };
+    GameObject* choice = find("Canvas/NextbotPanelRoot/NextbotsMenu/NextbotPanel");
+    GameObject* settings = find("Canvas/SettingsPanelRoot");
+    ASSERT_NE(choice, nullptr);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NE(find("Canvas/SettingsPanelRoot/Window/Body/Settings Screen"), nullptr);
+    EXPECT_FALSE(choice->activeInHierarchy());
+    EXPECT_FALSE(settings->activeSelf());
+    for (const char* button : {"Canvas/Main/NextbotsButton", "Canvas/Main/SettingsButton"}) {
+        GameObject* b = find(button);
+        ASSERT_NE(b, nullptr) << button;
+        ASSERT_TRUE(b->activeInHierarchy()) << button;
+        ASSERT_TRUE(b->GetComponent<engine::Button>()->Press()) << button;
     }
+    EXPECT_TRUE(choice->activeInHierarchy());
+    EXPECT_TRUE(settings->activeSelf());
 }
 
 }  // namespace
