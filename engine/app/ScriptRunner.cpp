@@ -1,6 +1,7 @@
 #include "engine/app/ScriptRunner.h"
 
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 
 #include "engine/core/World.h"
@@ -123,8 +124,19 @@ void ScriptRunner::RunCommand(const ScriptCommand& c) {
             }
             std::string text;
             if (hooks.textOf) hooks.textOf(*go, text);
-            out << "PRINT " << c.path << " active=" << (go->activeInHierarchy() ? 1 : 0) << " text=" << text
-                << std::endl;
+            // World position and heading (degrees about the up axis, 0 along +z, 90 along +x) let a
+            // script check where something stands and where it looks; the text stays last since it
+            // may hold spaces.
+            const Transform& t = go->transform();
+            const Vector3 p = t.position();
+            const Vector3 f = t.forward();
+            double heading = std::atan2(f.x, f.z) * 180.0 / 3.14159265358979323846;
+            if (heading < 0) heading += 360.0;
+            if (heading >= 359.95) heading = 0;
+            char where[160];
+            std::snprintf(where, sizeof where, " pos=%.2f,%.2f,%.2f heading=%.1f", p.x, p.y, p.z, heading);
+            out << "PRINT " << c.path << " active=" << (go->activeInHierarchy() ? 1 : 0) << where
+                << " text=" << text << std::endl;
             return;
         }
         case K::Tree:

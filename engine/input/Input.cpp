@@ -101,6 +101,13 @@ void Input::SetMouseCaptured(bool on) {
 void Input::Apply(int fingerId, TouchPhase phase, Vector2 pixels, bool fromInjection) {
     auto it = std::find_if(touches.begin(), touches.end(),
                            [fingerId](const Touch& t) { return t.fingerId == fingerId; });
+    // An injected touch skips the aging at the frame's start; its first report after that
+    // starts the frame's news, so a finger moved every frame reads Moved, not Began forever.
+    if (fromInjection && it != touches.end() && !freshBetweenFrames.count(fingerId) &&
+        it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled) {
+        it->phase = TouchPhase::Stationary;
+        it->deltaPosition = {};
+    }
     const bool over =
         it != touches.end() && (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled);
     if (phase == TouchPhase::Began && (it == touches.end() || over)) {

@@ -27,6 +27,11 @@ UiSystem& EventSystem::ui() const {
 
 void EventSystem::HandleTouch(const Touch& touch) {
     ReleaseLostHolds();
+    if (heldAcrossScene.erase(touch.fingerId) && !pointers.count(touch.fingerId) &&
+        (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary)) {
+        PointerDown(touch.fingerId, touch.position);
+        return;
+    }
     switch (touch.phase) {
         case TouchPhase::Began:
             // Input keeps reporting Began for the rest of the frame a finger went down in.
@@ -187,6 +192,7 @@ void EventSystem::ReleaseLostHolds(bool all) {
     for (int id : lost) {
         auto it = pointers.find(id);
         if (it == pointers.end()) continue;
+        if (all) heldAcrossScene.insert(id);
         Pointer p = std::move(it->second);
         pointers.erase(it);
         PointerEventData& data = Prepare(p, p.data.position);

@@ -9,6 +9,7 @@
 // finger then does nothing until it lifts.
 #include <map>
 #include <memory>
+#include <set>
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -90,6 +91,9 @@ private:
     Input* input = nullptr;
     Connection touchLink, physicsLink, beforeUpdateLink, lateFrameLink, unloadLink;
     std::map<int, Pointer> pointers;
+    // Fingers still down whose hold a scene change dropped; their next report presses the new
+    // scene, so a drag begun before the scene was there (the first frame of a game) is kept.
+    std::set<int> heldAcrossScene;
     Ref<GameObject> hovered;
 
     UiSystem& ui() const;

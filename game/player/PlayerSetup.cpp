@@ -12,6 +12,7 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Display.h"
 #include "engine/render/Light.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
@@ -211,6 +212,12 @@ void CreatePlayerControls(engine::World& world, GameObject& canvas, GameObject& 
     if (!player) return;
     Ui ui{world};
     const engine::TextAnchor left = engine::TextAnchor::MiddleLeft;
+    // The canvas matches the height of a 1280x720 reference, so a phone held upright gets a
+    // narrow canvas (about 405 units wide): there the stick takes the left half and the
+    // buttons stand in one column at the right, above the health panel.
+    const engine::Display& display = world.Service<engine::Display>();
+    const bool portrait = display.height() > display.width();
+    const float fieldRight = portrait ? 0.5f : 0.4f;
 
     // Bottom of the stack: the vignette (takes no touches), then the two drag areas, then
     // the HUD and the buttons on top.
@@ -219,20 +226,21 @@ void CreatePlayerControls(engine::World& world, GameObject& canvas, GameObject& 
     if (!vig->sprite) vig->sprite = MakeVignette();
     player->vingete = vig;
 
-    GameObject* lookField = ui.Stretch(canvas, "Camera Field", {0.4f, 0.0f}, {1.0f, 1.0f});
+    GameObject* lookField = ui.Stretch(canvas, "Camera Field", {fieldRight, 0.0f}, {1.0f, 1.0f});
     ui.Picture(*lookField, "", Color{1, 1, 1, 0}, true);
     auto* look = lookField->AddComponent<PlayerCamera>();
     look->cameraPos = player->camPos;
     look->cameraBody = &playerGo.transform();
     if (auto* cam = playerGo.GetComponentInChildren<engine::Camera>(true)) look->playerCamera = cam;
 
-    GameObject* field = ui.Stretch(canvas, "JoystickField", {0.0f, 0.0f}, {0.4f, 0.85f});
+    GameObject* field = ui.Stretch(canvas, "JoystickField", {0.0f, 0.0f}, {fieldRight, 0.85f});
     ui.Picture(*field, "", Color{1, 1, 1, 0}, true);
     auto* joy = field->AddComponent<JoystickController>();
     joy->joystickSize = 90.0f;
-    joy->dotSize = 100.0f;
-    const Vector2 rest{200.0f, 190.0f};
-    GameObject* ring = ui.Node(*field, "Joystick", {0, 0}, {0, 0}, {0.5f, 0.5f}, rest, {230, 230});
+    joy->dotSize = portrait ? 80.0f : 100.0f;
+    const Vector2 rest = portrait ? Vector2{105.0f, 230.0f} : Vector2{200.0f, 190.0f};
+    const float ringSize = portrait ? 180.0f : 230.0f;
+    GameObject* ring = ui.Node(*field, "Joystick", {0, 0}, {0, 0}, {0.5f, 0.5f}, rest, {ringSize, ringSize});
     ui.Picture(*ring, "joystick_base.png", joy->disabledButtonColor, false);
     GameObject* knob =
         ui.Node(*field, "Dot", {0, 0}, {0, 0}, {0.5f, 0.5f}, rest, {joy->dotSize, joy->dotSize});
@@ -278,28 +286,33 @@ void CreatePlayerControls(engine::World& world, GameObject& canvas, GameObject& 
     player->consoleT = ui.Label(*console, "", 20, engine::TextAnchor::MiddleCenter);
     player->consoleA = console->AddComponent<PlayerConsoleLine>();
 
-    // Buttons at the bottom right, in thumb reach; the flashlight at the top right.
+    // Buttons at the bottom right, in thumb reach; the flashlight at the top right (on an
+    // upright phone at the top of the buttons' column, under the timer and the counters).
     engine::Image *area = nullptr, *icon = nullptr;
     const Vector2 br{1, 0};
-    GameObject* jump =
-        ui.RoundButton(canvas, "JumpButton", "button_jump.png", "J", br, {-130, 150}, 150, area, icon);
+    GameObject* jump = ui.RoundButton(canvas, "JumpButton", "button_jump.png", "J", br,
+                                      portrait ? Vector2{-75, 200} : Vector2{-130, 150},
+                                      portrait ? 120.0f : 150.0f, area, icon);
     jump->GetComponent<engine::Button>()->onClick.Subscribe(*joy, [joy] { joy->UpButton(); });
     joy->button.push_back(area);
     joy->buttonsImages.push_back(icon);
-    GameObject* crouch =
-        ui.RoundButton(canvas, "CrouchButton", "button_crouch.png", "C", br, {-300, 85}, 115, area, icon);
+    GameObject* crouch = ui.RoundButton(canvas, "CrouchButton", "button_crouch.png", "C", br,
+                                        portrait ? Vector2{-75, 335} : Vector2{-300, 85},
+                                        portrait ? 90.0f : 115.0f, area, icon);
     crouch->GetComponent<engine::Button>()->onClick.Subscribe(*joy, [joy] { joy->DownButton(); });
     joy->button.push_back(area);
     joy->buttonsImages.push_back(icon);
-    GameObject* run =
-        ui.RoundButton(canvas, "RunButton", "button_run.png", "R", br, {-130, 320}, 115, area, icon);
+    GameObject* run = ui.RoundButton(canvas, "RunButton", "button_run.png", "R", br,
+                                     portrait ? Vector2{-75, 440} : Vector2{-130, 320},
+                                     portrait ? 90.0f : 115.0f, area, icon);
     run->GetComponent<engine::Button>()->onClick.Subscribe(*joy, [joy] { joy->SpeedUpButton(); });
     icon->color = joy->dishighlightedSpeedUpButtonColor;  // the run button starts off
     joy->button.push_back(area);
     joy->buttonsImages.push_back(icon);
 
-    GameObject* flash = ui.RoundButton(canvas, "FlashlightButton", "button_flashlight.png", "F", {1, 1},
-                                       {-70, -70}, 90, area, icon);
+    GameObject* flash = ui.RoundButton(
+        canvas, "FlashlightButton", "button_flashlight.png", "F", portrait ? Vector2{1, 0} : Vector2{1, 1},
+        portrait ? Vector2{-75, 536} : Vector2{-70, -70}, portrait ? 80.0f : 90.0f, area, icon);
     icon->color = joy->dishighlightedSpeedUpButtonColor;
     // Tied to the player; the icon and the joystick may go first.
     flash->GetComponent<engine::Button>()->onClick.Subscribe(

@@ -104,10 +104,16 @@ TEST(ScriptRunner, PrintsObjectsAndTheTree) {
         auto* canvas = r.world.CreateGameObject("Canvas");
         auto* menu = r.world.CreateGameObject("Menu", &canvas->transform());
         menu->SetActive(false);
+        auto* body = r.world.CreateGameObject("Body");
+        body->transform().SetPosition({1.5f, -2, 30});
+        body->transform().SetEulerAngles({0, 90, 0});
     }
-    r.Play("print Canvas/Menu\nprint Canvas/None\ntree\nquit\nframes 100\n");
+    r.Play("print Canvas/Menu\nprint Canvas/None\nprint Body\ntree\nquit\nframes 100\n");
     const std::string text = r.out.str();
-    EXPECT_NE(text.find("PRINT Canvas/Menu active=0 text="), std::string::npos) << text;
+    EXPECT_NE(text.find("PRINT Canvas/Menu active=0 pos=0.00,0.00,0.00 heading=0.0 text="), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("PRINT Body active=1 pos=1.50,-2.00,30.00 heading=90.0 text="), std::string::npos)
+        << text;
     EXPECT_NE(text.find("PRINT Canvas/None missing"), std::string::npos);
     EXPECT_NE(text.find("  Canvas\n    Menu (inactive)\n"), std::string::npos) << text;
     EXPECT_EQ(r.frames, 0);

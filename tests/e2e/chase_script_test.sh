@@ -62,15 +62,15 @@ expect_line() {  # expect_line N PATTERN WHAT
         echo "ok $3"
     fi
 }
-expect_line 1 '^PRINT Canvas/HealthPanel/HealthText active=1 text=100$' "alive at the start"
+expect_line 1 '^PRINT Canvas/HealthPanel/HealthText active=1 pos=[^ ]* heading=[^ ]* text=100$' "alive at the start"
 expect_line 2 '^PRINT Respawn Canvas active=0 ' "no respawn screen at the start"
-expect_line 3 '^PRINT Canvas/HealthPanel/HealthText active=0 text=0$' "caught and dead (the health panel hidden)"
+expect_line 3 '^PRINT Canvas/HealthPanel/HealthText active=0 pos=[^ ]* heading=[^ ]* text=0$' "caught and dead (the health panel hidden)"
 expect_line 4 '^PRINT Respawn Canvas active=1 ' "respawn screen after the countdown"
-expect_line 5 '^PRINT Canvas/Timer active=1 text=[0-9][0-9]\.[0-9][0-9]$' "timer stopped at the death"
-expect_line 6 '^PRINT Canvas/HealthPanel/HealthText active=1 text=100$' "respawned with full health"
+expect_line 5 '^PRINT Canvas/Timer active=1 pos=[^ ]* heading=[^ ]* text=[0-9][0-9]\.[0-9][0-9]$' "timer stopped at the death"
+expect_line 6 '^PRINT Canvas/HealthPanel/HealthText active=1 pos=[^ ]* heading=[^ ]* text=100$' "respawned with full health"
 expect_line 7 '^PRINT Respawn Canvas active=0 ' "respawn screen gone"
-expect_line 8 '^PRINT Canvas/Timer active=1 text=00\.0[0-9]$' "timer from zero"
-expect_line 9 '^PRINT Canvas/HealthPanel/HealthText active=0 text=0$' "caught again and dead"
+expect_line 8 '^PRINT Canvas/Timer active=1 pos=[^ ]* heading=[^ ]* text=00\.0[0-9]$' "timer from zero"
+expect_line 9 '^PRINT Canvas/HealthPanel/HealthText active=0 pos=[^ ]* heading=[^ ]* text=0$' "caught again and dead"
 expect_line 10 '^PRINT Respawn Canvas active=1 ' "respawn screen again"
 deaths=$(grep -c '^Info: Player died$' "$dir/first.txt")
 [ "$deaths" = 2 ] || { echo "FAIL: the log shows $deaths deaths, wanted 2"; fail=1; }

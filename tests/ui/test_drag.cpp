@@ -86,6 +86,32 @@ TEST_F(Drag, TwoFingersDragTwoAreasAtOnceEachReachingOnlyItsOwn) {
     ExpectRecord(camera->records[3], "end", 1, {570, 320}, {0, 0});
 }
 
+TEST_F(Drag, AFingerDownBeforeTheSceneIsBuiltDragsWhatTheSceneShowsUnderIt) {
+    // A game's first frame: the finger goes down before the map's controls exist (they are
+    // built at the end of the frame); its moves must still drag the joystick.
+    DragArea* joystick = nullptr;
+    world.scenes().RegisterScene("Map", [&](World& w) {
+        Canvas* c = ui::CreateCanvas(w, "Canvas");
+        Image* image = ui::CreateImage(c->gameObject(), "JoystickField", Color::clear());
+        ui::Place(*image->rectTransform(), {0, 0}, {0, 0}, {0, 0}, {400, 600}, {0, 0});
+        joystick = image->gameObject().AddComponent<DragArea>();
+    });
+    world.scenes().LoadScene("Map");
+    input.InjectTouch(0, TouchPhase::Began, {100, 100});
+    world.RunFrames(1);
+    ASSERT_NE(joystick, nullptr);
+    for (float x : {120.0f, 140.0f, 160.0f}) {
+        input.InjectTouch(0, TouchPhase::Moved, {x, 100});
+        world.RunFrames(1);
+    }
+    input.InjectTouch(0, TouchPhase::Ended, {160, 100});
+    world.RunFrames(1);
+    ASSERT_FALSE(joystick->records.empty());
+    EXPECT_EQ(joystick->records.front().kind, "begin");
+    EXPECT_EQ(joystick->records.back().kind, "end");
+    EXPECT_EQ(joystick->records.back().position, (Vector2{160, 100}));
+}
+
 TEST_F(Drag, SmallMovesBelowTheThresholdBeginNoDrag) {
     DragArea* area = Area("Field", {0, 0, 800, 600});
     auto& events = world.Service<EventSystem>();

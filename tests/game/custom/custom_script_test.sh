@@ -62,7 +62,7 @@ check() {  # check WHAT COMMAND...
     local what="$1"; shift
     if "$@"; then echo "ok $what"; else echo "FAIL $what"; fail=1; fi
 }
-check "count 2 on the cell" grep -q "^PRINT $cells/Zed/Count/Number active=1 text=2$" "$dir/build.out"
+check "count 2 on the cell" grep -q "^PRINT $cells/Zed/Count/Number active=1 pos=[^ ]* heading=[^ ]* text=2$" "$dir/build.out"
 zeds=$(grep -cE '^ +Zed_[0-9.]+$' "$dir/build.out")
 check "two of it on the map (found $zeds)" [ "$zeds" = 2 ]
 check "no other nextbot" [ "$(grep -cE '^ +(Doodlewig|Mopeface|Grumbleweed|Cacklejack|Skitterjaw|Flickerwisp|Bonkle|Umbrosk)_[0-9.]+$' "$dir/build.out")" = 0 ]

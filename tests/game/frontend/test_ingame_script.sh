@@ -65,15 +65,15 @@ expect_line() {  # expect_line N PATTERN WHAT
 }
 expect_line 1 "^PRINT $panel active=1 " "the menu opens"
 opened=$(field 2 | sed 's/.*text=//')
-expect_line 3 "^PRINT Canvas/Timer active=1 text=$opened\$" "the timer stands still while the menu is open"
-expect_line 4 '^PRINT Canvas/HealthPanel/HealthText active=1 text=100$' "no nextbot moves while the menu is open"
+expect_line 3 "^PRINT Canvas/Timer active=1 pos=[^ ]* heading=[^ ]* text=$opened\$" "the timer stands still while the menu is open"
+expect_line 4 '^PRINT Canvas/HealthPanel/HealthText active=1 pos=[^ ]* heading=[^ ]* text=100$' "no nextbot moves while the menu is open"
 expect_line 5 '^PRINT Sky active=0 ' "the sky setting applies at once"
 expect_line 6 "^PRINT $panel active=0 " "the menu closes"
 expect_line 7 '^PRINT Advert active=1 ' "the placeholder advert after the death"
 expect_line 8 '^PRINT Respawn Canvas active=1 ' "the respawn screen under it"
 expect_line 9 '^PRINT Advert missing' "the advert closed"
-expect_line 10 '^PRINT Canvas/HealthPanel/HealthText active=1 text=100$' "respawned"
-expect_line 11 '^PRINT Canvas/Timer active=1 text=00\.0[0-9]$' "the restarted map's timer reads zero"
+expect_line 10 '^PRINT Canvas/HealthPanel/HealthText active=1 pos=[^ ]* heading=[^ ]* text=100$' "respawned"
+expect_line 11 '^PRINT Canvas/Timer active=1 pos=[^ ]* heading=[^ ]* text=00\.0[0-9]$' "the restarted map's timer reads zero"
 expect_line 12 '^PRINT Sky active=0 ' "the setting is kept after the restart"
 expect_line 13 "^PRINT $panel active=0 " "the restarted map starts with the menu closed"
 grep -q '^Info: Interstitial ad loaded with response : placeholder advert' "$out" ||

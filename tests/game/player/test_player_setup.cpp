@@ -107,7 +107,8 @@ TEST(PlayerSetup, TheButtonsDriveTheBodyThroughTouches) {
 TEST(PlayerSetup, ControlsFitPhoneAndDesktopScreensWithoutOverlapping) {
     const char* controls[] = {"Canvas/JumpButton",       "Canvas/CrouchButton", "Canvas/RunButton",
                               "Canvas/FlashlightButton", "Canvas/HealthPanel",  "Canvas/Stamina"};
-    for (engine::Vector2 screen : {engine::Vector2{2340, 1080}, engine::Vector2{1280, 720}}) {
+    for (engine::Vector2 screen :
+         {engine::Vector2{2340, 1080}, engine::Vector2{1280, 720}, engine::Vector2{720, 1280}}) {
         SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
         SetupScene s(true, screen);
         std::vector<engine::UiRect> rects;
@@ -143,6 +144,7 @@ TEST(PlayerSetup, ControlsFitPhoneAndDesktopScreensWithoutOverlapping) {
         EXPECT_GE(ring.xMin(), field.xMin());
         EXPECT_GE(ring.yMin(), field.yMin());
         EXPECT_LE(ring.xMax(), field.xMax());
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(rects[i].Intersect(ring).empty()) << controls[i];
     }
 }
 
