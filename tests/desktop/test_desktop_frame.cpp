@@ -309,6 +309,33 @@ TEST_F(DesktopWindow, TheBuildingIsLitAndTheFlashlightIsASoftCone) {
     EXPECT_EQ(g.Errors(), "");
 }
 
+// The maps' surfaces carry pictures: a wall seen from close by is not one smooth colour.
+TEST_F(DesktopWindow, AWallShowsItsTexture) {
+    DesktopGame g(Window("Building", 1280, 720));
+    if (!g.windowOpen) GTEST_SKIP() << "no GL window under Xvfb: " << g.Errors();
+    ASSERT_NE(g.player, nullptr) << g.Errors();
+    engine::ui::FindByPath(g.world, "Canvas")->SetActive(false);
+    g.player->Teleport({-10.0f, 1.3f, 1.0f}, 0.0f);  // the ground-floor corridor's wall, 1 m ahead
+    if (engine::Light* fl = g.player->FL.get()) fl->SetEnabled(false);
+    g.world.RunFrames(10);
+    const Pixels p = Render(g);
+    // Pairs of pixels 8 apart across the middle of the view: on a flat-colour wall the light
+    // changes far too slowly for a clear step; joints, grain and wear give many.
+    int pairs = 0, steps = 0;
+    for (int y = p.h / 2 - 200; y < p.h / 2 + 200; y += 3)
+        for (int x = p.w / 2 - 300; x < p.w / 2 + 300; x += 3) {
+            const unsigned char *a = p.At(x, y), *b = p.At(x + 8, y), *c = p.At(x, y + 8);
+            const int la = 2 * a[0] + 5 * a[1] + a[2], lb = 2 * b[0] + 5 * b[1] + b[2],
+                      lc = 2 * c[0] + 5 * c[1] + c[2];
+            steps += (std::abs(la - lb) > 8 * 10) + (std::abs(la - lc) > 8 * 10);
+            pairs += 2;
+        }
+    const double share = double(steps) / pairs;
+    EXPECT_GT(share, 0.03) << "the wall is one flat colour";
+    EXPECT_TRUE(g.display().SaveScreenshot(std::string(NB_BINARY_DIR) + "/desktop_wall_texture.png"));
+    EXPECT_EQ(g.Errors(), "");
+}
+
 // A coin is its picture: where the picture is clear (the corners of its square) the scene
 // behind shows, not a dark square.
 TEST_F(DesktopWindow, ACoinHasNoSquareAroundItsPicture) {
@@ -472,7 +499,8 @@ TEST_P(ControlLayout, EveryControlIsOnScreenApartAndDrawnInItsRect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ControlLayout,
-                         ::testing::Values(engine::Vector2{1280, 720}, engine::Vector2{2340, 1080}),
+                         ::testing::Values(engine::Vector2{1280, 720}, engine::Vector2{2340, 1080},
+                                           engine::Vector2{720, 1280}),
                          [](const auto& info) {
                              return std::to_string(int(info.param.x)) + "x" +
                                     std::to_string(int(info.param.y));

@@ -17,7 +17,7 @@ double Tidy(float v) {
     return d == 0.0 ? 0.0 : d;  // no "-0"
 }
 
-int GltfWriter::AddMaterial(const std::string& name, engine::Color c) {
+int GltfWriter::AddMaterial(const std::string& name, engine::Color c, const std::string& texture) {
     for (size_t i = 0; i < materialNames.size(); ++i)
         if (materialNames[i] == name) return static_cast<int>(i);
     json m = {{"name", name},
@@ -26,6 +26,12 @@ int GltfWriter::AddMaterial(const std::string& name, engine::Color c) {
                 {"metallicFactor", 0.0},
                 {"roughnessFactor", 0.9}}}};
     if (c.a < 1.0f) m["alphaMode"] = "BLEND";
+    if (!texture.empty()) {
+        size_t image = 0;
+        while (image < images.size() && images[image] != texture) ++image;
+        if (image == images.size()) images.push_back(texture);
+        m["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", image}};
+    }
     materials.push_back(m);
     materialNames.push_back(name);
     return static_cast<int>(materialNames.size() - 1);
@@ -134,6 +140,18 @@ bool GltfWriter::Write(const std::string& dir, const std::string& stem, std::str
     doc["nodes"] = nodes;
     doc["meshes"] = meshes;
     doc["materials"] = materials;
+    if (!images.empty()) {
+        json imageList = json::array(), textureList = json::array();
+        for (size_t i = 0; i < images.size(); ++i) {
+            imageList.push_back({{"uri", images[i]}});
+            textureList.push_back({{"source", i}, {"sampler", 0}});
+        }
+        doc["images"] = imageList;
+        doc["textures"] = textureList;
+        // 10497: repeat; 9729/9987: linear, with mipmaps.
+        doc["samplers"] =
+            json::array({{{"magFilter", 9729}, {"minFilter", 9987}, {"wrapS", 10497}, {"wrapT", 10497}}});
+    }
     doc["accessors"] = accessors;
     doc["bufferViews"] = views;
     doc["buffers"] = json::array({{{"uri", stem + ".bin"}, {"byteLength", bin.size()}}});

@@ -21,7 +21,9 @@ struct NodeSpec {
 
 class GltfWriter {
 public:
-    int AddMaterial(const std::string& name, engine::Color color);  // same name: same material
+    // Same name: same material. `texture` (a path inside the map's folder, or empty) is drawn
+    // times the colour, repeating along the meshes' texture coordinates.
+    int AddMaterial(const std::string& name, engine::Color color, const std::string& texture = {});
     int AddMesh(const std::string& name, const engine::MeshData& mesh, int material);
     int AddNode(const NodeSpec& node);
     void AddChild(int parent, int child);
@@ -37,6 +39,7 @@ public:
 private:
     int AddView(const void* data, size_t bytes, int target);
     nlohmann::json materials = nlohmann::json::array();
+    std::vector<std::string> images;  // one glTF image and texture per picture
     nlohmann::json meshes = nlohmann::json::array();
     nlohmann::json nodes = nlohmann::json::array();
     nlohmann::json accessors = nlohmann::json::array();

@@ -131,10 +131,23 @@ private:
         throw BadDescription("'" + NameOf(o) + "': unknown colour \"" + s + "\"");
     }
 
-    int Material(const json& o, Color fallback = {0.7f, 0.7f, 0.7f, 1}) {
+    // The surface picture follows the surface tag the step sounds use; untagged walls are
+    // brick, other untagged solids concrete; `untagged` empty leaves them plain colour.
+    int Material(const json& o, Color fallback = {0.7f, 0.7f, 0.7f, 1},
+                 const std::string& untagged = "concrete") {
         Color c = ColorOf(o, fallback);
         std::string name = o.contains("color") ? o["color"].get<std::string>() : c.ToHtmlRGB();
-        return writer.AddMaterial(name, c);
+        std::string picture = untagged;
+        if (o.contains("tag") && o["tag"].is_string()) {
+            const std::string tag = o["tag"].get<std::string>();
+            picture = tag == "Concrete" ? "concrete"
+                      : tag == "Grass"  ? "grass"
+                      : tag == "Wood"   ? "wood"
+                      : tag == "Metal"  ? "metal"
+                                        : untagged;
+        }
+        if (picture.empty()) return writer.AddMaterial(name, c);
+        return writer.AddMaterial(name + " " + picture, c, "textures/" + picture + ".png");
     }
 
     // Extras shared by every solid: tag, layer, collider, walkable, nav.
@@ -280,7 +293,8 @@ private:
             AddBox(mesh, c, s);
             AddSolid(mid + rot * c, s, rot, name);
         }
-        Emit(name, mid, rot, mesh, Material(o), SolidExtras(o, false), geometry);
+        Emit(name, mid, rot, mesh, Material(o, {0.7f, 0.7f, 0.7f, 1}, "brick"), SolidExtras(o, false),
+             geometry);
     }
 
     // A floor rectangle [x0, z0, x1, z1] with rectangular holes, "top" its upper face.
@@ -361,7 +375,7 @@ private:
             e["navLink"] = {{"start", g(start)}, {"end", g(end)}};
         }
         std::string name = Unique(o, tag);
-        Emit(name, pos, rot, mesh, Material(o, {0.85f, 0.45f, 0.1f, 1}), e, ladders);
+        Emit(name, pos, rot, mesh, Material(o, {0.85f, 0.45f, 0.1f, 1}, ""), e, ladders);
     }
 
     void Row(const json& o, Vector3 offset) {
@@ -472,7 +486,8 @@ private:
                 wall({(x0 + x1) * 0.5f, y, m.origin.z + j * m.cell}, {x1 - x0 + thick, height, thick});
                 i = k + 1;
             }
-        Emit(name, {}, {}, mesh, Material(o), SolidExtras(o, false), geometry);
+        Emit(name, {}, {}, mesh, Material(o, {0.7f, 0.7f, 0.7f, 1}, "brick"), SolidExtras(o, false),
+             geometry);
         mazes[name] = m;
     }
 
@@ -493,7 +508,8 @@ private:
             json e = {{"tag", d.contains("tag") ? d["tag"] : json("ExitDoor")},
                       {"collider", "box"},
                       {"walkable", false}};
-            Emit(name, base + Vector3{0, raise, 0}, rot, mesh, Material(d, {0.2f, 0.8f, 0.3f, 1}), e, group);
+            Emit(name, base + Vector3{0, raise, 0}, rot, mesh, Material(d, {0.2f, 0.8f, 0.3f, 1}, ""), e,
+                 group);
             AddSolid(base + rot * Vector3{0, size.y * 0.5f, 0}, size, rot, name);
             doorPositions.push_back(base + Vector3{0, raise, 0});
         }

@@ -20,5 +20,7 @@ void MakeUi(const Emit& emit);
 void MakeMaps(const Emit& emit);
 // textures/<surface> (tileable) and noise/noise_NN (tileable static).
 void MakeTextures(const Emit& emit);
+// The maps' surface pictures (content/maps/textures): the textures as colourless detail.
+void MakeSurfaces(const Emit& emit);
 
 }  // namespace pictures

@@ -163,7 +163,41 @@ Canvas NoiseFrame(int frame) {
     return c;
 }
 
+// The map surfaces' picture: the texture's own pattern without its colour (every channel
+// divided by its mean), a little under white on average, so that the map's colour times it
+// keeps the map's look and brightness while the surface shows grain, joints and wear.
+Canvas SurfaceDetail(const Canvas& c) {
+    double sum[3] = {0, 0, 0};
+    const int n = c.Width() * c.Height();
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) {
+            const Rgba p = c.Get(x, y);
+            sum[0] += p.r;
+            sum[1] += p.g;
+            sum[2] += p.b;
+        }
+    const float level = 0.82f;
+    const float k[3] = {float(level * n / std::max(sum[0], 1e-3)), float(level * n / std::max(sum[1], 1e-3)),
+                        float(level * n / std::max(sum[2], 1e-3))};
+    // One grey from the three scaled channels, so the map's colour is not shifted.
+    Canvas out(c.Width(), c.Height());
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) {
+            const Rgba p = c.Get(x, y);
+            out.Set(x, y, Grey((p.r * k[0] + p.g * k[1] + p.b * k[2]) / 3.f));
+        }
+    return out;
+}
+
 }  // namespace
+
+void MakeSurfaces(const Emit& emit) {
+    emit("textures/concrete", SurfaceDetail(Concrete()));
+    emit("textures/grass", SurfaceDetail(Grass()));
+    emit("textures/wood", SurfaceDetail(Wood()));
+    emit("textures/metal", SurfaceDetail(Metal()));
+    emit("textures/brick", SurfaceDetail(Brick()));
+}
 
 void MakeTextures(const Emit& emit) {
     emit("textures/concrete", Concrete());

@@ -1,5 +1,6 @@
 // gen_pictures OUTDIR [SET...]: draws the shipped pictures into OUTDIR (content/pictures).
-// SET is any of nextbots, ui, maps, textures (default: all); the sets are drawn in parallel.
+// SET is any of nextbots, ui, maps, textures, surfaces (default: all but surfaces, which go to
+// content/maps); the sets are drawn in parallel.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,9 +20,10 @@ int main(int argc, char** argv) {
     const Set sets[] = {{"nextbots", pictures::MakeNextbots},
                         {"ui", pictures::MakeUi},
                         {"maps", pictures::MakeMaps},
-                        {"textures", pictures::MakeTextures}};
+                        {"textures", pictures::MakeTextures},
+                        {"surfaces", pictures::MakeSurfaces}};
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR [nextbots|ui|maps|textures ...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTDIR [nextbots|ui|maps|textures|surfaces ...]\n", argv[0]);
         return 2;
     }
     std::vector<const Set*> chosen;
@@ -36,7 +38,8 @@ int main(int argc, char** argv) {
         chosen.push_back(found);
     }
     if (chosen.empty())
-        for (const Set& s : sets) chosen.push_back(&s);
+        for (const Set& s : sets)
+            if (std::strcmp(s.name, "surfaces") != 0) chosen.push_back(&s);
 
     const std::filesystem::path out = argv[1];
     std::mutex mutex;
