@@ -111,10 +111,10 @@ void MultiplayerAvatar::StartLocal() {
         transform().SetLocalPosition({0, 0, 0});
         transform().SetLocalRotation(engine::Quaternion::identity());
     }
-    // The player does not see its own avatar.
-    for (engine::GameObject* part : {body.get(), avatarHeadMesh.get()})
-        if (part)
-            if (auto* r = part->GetComponent<engine::MeshRenderer>()) r->SetEnabled(false);
+    // The player does not see its own avatar: no part of it (the eyes sit right in front of
+    // the camera) is drawn here, while the room keeps showing it to everyone else.
+    for (engine::MeshRenderer* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+        r->SetEnabled(false);
     if (engine::Light* light = FL.get()) light->gameObject().SetActive(false);
     if (player) {
         if (PlayerCameraTransform* cam = player->camPos.get()) playerHead = &cam->transform();

@@ -133,6 +133,27 @@ TEST_F(Room3, OwnerLeavingAThreeRoomReloadsEveryoneAndLeavesOneOwner) {
     EXPECT_TRUE(owner->menu()->ownerText->activeSelf());
 }
 
+// Every part of an avatar that the renderer would draw.
+int VisibleRenderers(engine::GameObject& root) {
+    int n = 0;
+    for (engine::MeshRenderer* r : root.GetComponentsInChildren<engine::MeshRenderer>())
+        if (r->enabled()) ++n;
+    return n;
+}
+
+TEST_F(Room3, OwnAvatarIsHiddenLocallyAndShownToOthers) {
+    CreateByAlice();
+    ASSERT_TRUE(Join(*bob, "room1", "1234", "Bob"));
+    const std::string bobUser = bob->menu()->myUserName;
+    ASSERT_TRUE(StepUntil(all, [&] { return bob->Local() && alice->CopyOf(bobUser); }));
+    StepFor(all, 0.3);
+    for (Gamer* g : {alice.get(), bob.get()}) {
+        engine::WorldScope scope(g->world);
+        EXPECT_EQ(VisibleRenderers(g->Local()->gameObject()), 0);
+    }
+    EXPECT_GT(VisibleRenderers(alice->CopyOf(bobUser)->gameObject()), 0);
+}
+
 TEST_F(Room3, AvatarsMirrorStateAndOnlyTheOwnersHurtsCount) {
     CreateByAlice();
     ASSERT_TRUE(Join(*bob, "room1", "1234", "Bob"));
