@@ -22,6 +22,7 @@
 #include "game/multiplayer/RoomAvatars.h"
 #include "game/multiplayer/RoomManager.h"
 #include "game/multiplayer/RoomText.h"
+#include "game/nextbots/NextbotsController.h"
 
 namespace game {
 namespace {
@@ -106,6 +107,21 @@ void SetUpNetwork(MapSceneContext& ctx) {
     auto* spawner = spawnerObject->AddComponent<engine::NetworkSpawner>();
     spawner->AddTemplate(MakeAvatarTemplate(world));
     spawnerObject->AddComponent<RoomAvatars>()->spawner = spawner;
+
+    // The owner's nextbots are room objects: every member gets copies of them.
+    if (NextbotsController* nextbots = NextbotsController::instance(world)) {
+        if (nextbots->nextbotMultiplayerPrefab) spawner->AddTemplate(nextbots->nextbotMultiplayerPrefab);
+        engine::Ref<engine::NetworkSpawner> room(spawner);
+        nextbots->spawner = [room](const std::string& name, engine::Vector3 position) -> std::uint32_t {
+            engine::NetworkSpawner* s = room.get();
+            return s ? s->Spawn(name, position, engine::Quaternion::identity()) : 0;
+        };
+        spawner->onObjectSpawned.Subscribe(
+            *nextbots, [nextbots](engine::GameObject& go, const engine::SpawnedObject& object) {
+                if (object.templateName == NextbotsController::kMultiplayerPrefabName)
+                    nextbots->Adopt(go, object.mine ? object.requestId : 0);
+            });
+    }
 }
 
 void SetUpRoomMenu(MapSceneContext& ctx) {

@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/net/Protocol.h"
+#include "engine/net/RoomClient.h"
 #include "engine/render/Billboard.h"
 #include "game/common/PrefKeys.h"
 #include "game/common/RoomSession.h"
@@ -259,14 +261,22 @@ void Nextbot::RemoteToggleSound() {
     Broadcast("ToggleSound", off);
 }
 
+std::string Nextbot::DriverName() const {
+    auto* client = world().TryService<engine::IRoomClient>();
+    if (!client) return std::string();
+    auto it = client->spawned().find(engine::net::SpawnedObjectOf(networkId()));
+    return it != client->spawned().end() ? it->second.owner : std::string();
+}
+
 bool Nextbot::SoundEnabled() const {
     engine::AudioSource* source = ad.get();
     return source && source->enabled();
 }
 
 void Nextbot::ToggleSound(bool value) {
-    // The owner is the one who plays as a nextbot in a room.
-    if (!FromOwner(world(), remoteSender())) return;
+    // The owner, or the player driving this networked nextbot (whose client holds it).
+    const std::string& sender = remoteSender();
+    if (!FromOwner(world(), sender) && !(IsRegistered() && sender == DriverName())) return;
     SetSoundEnabled(value);
 }
 

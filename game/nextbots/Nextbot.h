@@ -114,6 +114,8 @@ public:
     void RemoteToggleSound() override;
     bool SoundEnabled() const override;
     void ToggleSound(bool value);  // remote
+    // The user whose client holds this networked nextbot ("" when none).
+    std::string DriverName() const;
     void Unfreeze();
 
     // The eye point for a player at `playerPosition`: the position raised by the height

@@ -89,15 +89,22 @@ void NextbotsController::LoadAll() {
         return;
     }
     for (const NBInGame& entry : chosen)
-        for (int i = 0; i < entry.count; ++i) lastLoadCount += InstantiateNextbot(entry.id) != nullptr;
+        for (int i = 0; i < entry.count; ++i) {
+            const std::size_t asked = pendingSpawns.size();
+            lastLoadCount += InstantiateNextbot(entry.id) != nullptr || pendingSpawns.size() > asked;
+        }
 }
 
 Nextbot* NextbotsController::InstantiateNextbot(int nbId) {
     const OnlineState state = Online(world());
     engine::GameObject* go = nullptr;
-    if (state.online && spawner) {
-        go = spawner(kMultiplayerPrefabName, &transform());
-    } else if (state.online && nextbotMultiplayerPrefab) {
+    const std::uint32_t ticket =
+        state.online && spawner ? spawner(kMultiplayerPrefabName, transform().position()) : 0;
+    if (ticket != 0) {
+        pendingSpawns[ticket] = nbId;
+        return nullptr;
+    }
+    if (state.online && nextbotMultiplayerPrefab) {
         world().log().Warning("No room spawner for \"" + std::string(kMultiplayerPrefabName) +
                               "\"; the nextbot is made on this client only");
         go = world().Instantiate(nextbotMultiplayerPrefab);
@@ -121,6 +128,32 @@ Nextbot* NextbotsController::InstantiateNextbot(int nbId) {
     if (!state.online)
         if (Player* player = Player::instance(world())) nb->SetTarget(&player->transform());
     return nb;
+}
+
+void NextbotsController::Adopt(engine::GameObject& go, std::uint32_t ticket) {
+    Nextbot* nb = go.GetComponent<Nextbot>();
+    if (!nb) {
+        world().log().Error("The networked nextbot template makes no Nextbot component");
+        return;
+    }
+    go.transform().SetParent(&transform(), true);
+    nb->SetMultiplayer(true);
+    auto it = ticket ? pendingSpawns.find(ticket) : pendingSpawns.end();
+    if (it == pendingSpawns.end()) {
+        // Another client's nextbot: driven from there, its id comes from the owner.
+        nb->SetIsOwnerNextbot(false);
+        return;
+    }
+    nb->SetIsOwnerNextbot(Online(world()).owner);
+    nb->nextbotId = it->second;
+    pendingSpawns.erase(it);
+}
+
+bool NextbotsController::CopiesWaiting() const {
+    if (nextbots.empty()) return true;
+    for (const auto& ref : nextbots)
+        if (Nextbot* nb = ref.get(); nb && !nb->nextbotAttribute) return true;
+    return false;
 }
 
 void NextbotsController::DeleteAll() {
@@ -261,7 +294,7 @@ void NextbotsController::SyncNextbots() {
     if (!Online(world()).owner) return;
     // One answer per joining member: a member cannot make the owner flood the room.
     const std::string& asker = remoteSender();
-    if (!asker.empty() && !answeredSync.insert(asker).second) return;
+    if (!asker.empty() && ++answeredSync[asker] > kSyncAttempts) return;
     for (auto& ref : nextbots)
         if (Nextbot* nb = ref.get()) nb->BroadcastNextbotId(nb->nextbotId);
 }
@@ -271,11 +304,23 @@ void NextbotsController::JoinedRoom() {
     const OnlineState state = Online(world());
     if (state.owner)
         LoadAll();
-    else
+    else {
         Broadcast("SyncNextbots");
+        StartCoroutine(RetrySyncNextbots());
+    }
     _chooseTargetTime = chooseTargetTime;
     if (isControllingNextbot && state.owner && !NextbotsManager::nbsInGame(world()).empty())
         StartCoroutine(WaitNextbotLoaded());
+}
+
+engine::Routine NextbotsController::RetrySyncNextbots() {
+    // The owner's answer is lost when it reaches this client before the copies are built.
+    for (int attempt = 1; attempt < kSyncAttempts; ++attempt) {
+        co_await engine::WaitForSeconds{kSyncRetrySeconds};
+        const OnlineState state = Online(world());
+        if (!state.online || state.owner || !CopiesWaiting()) co_return;
+        Broadcast("SyncNextbots");
+    }
 }
 
 engine::Routine NextbotsController::WaitNextbotLoaded() {

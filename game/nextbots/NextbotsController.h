@@ -7,7 +7,9 @@
 // nextbots among the living players every `chooseTargetTime` seconds.
 //
 // Remote method: "SyncNextbots" (no arguments).
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,10 +41,15 @@ public:
                {"ControllingNextbot", &NextbotsController::ControllingNextbot},
                {"SwitchControllingNB", &NextbotsController::SwitchControllingNB})
 
-    // Creates a networked object from the template registered under `name`; the room
-    // package fills it. Empty: online spawning falls back to `nextbotMultiplayerPrefab` here.
-    using Spawner = std::function<engine::GameObject*(const std::string& name, engine::Transform* parent)>;
+    // Asks the room for a networked object of the template registered under `name`. The
+    // room answers later: the object arrives through Adopt with the returned ticket (0: the
+    // room cannot make it now). Empty: online spawning falls back to `nextbotMultiplayerPrefab`.
+    using Spawner = std::function<std::uint32_t(const std::string& name, engine::Vector3 position)>;
     static constexpr const char* kMultiplayerPrefabName = "Nextbot multiplayer";
+    // A member asks for the nextbot ids this many times at most, `kSyncRetrySeconds` apart,
+    // while a copy still has no descriptor; the owner answers each member as often.
+    static constexpr int kSyncAttempts = 4;
+    static constexpr float kSyncRetrySeconds = 1.5f;
 
     NextbotsController();
 
@@ -78,7 +85,11 @@ public:
     void SetControllingNextbot(int index);
     void SwitchControllingNB();
     // Creates one nextbot of id `nbId` (it starts later, then appends itself to `nextbots`).
+    // Online it is asked of the room and set up in Adopt: nullptr then.
     Nextbot* InstantiateNextbot(int nbId);
+    // Sets up a networked nextbot the room built here: `ticket` is this client's own request
+    // for it, 0 for a copy of another client's (which takes its id from the owner).
+    void Adopt(engine::GameObject& go, std::uint32_t ticket);
 
     // Room handlers (hooked to the online state's events when the controller starts).
     void JoinedRoom();
@@ -86,13 +97,19 @@ public:
     void LeftRoom();
     void SyncNextbots();  // remote
     engine::Routine WaitNextbotLoaded();
+    // Asks again for the nextbot ids while a copy has no descriptor, a bounded number of times.
+    engine::Routine RetrySyncNextbots();
 
     // Called by a nextbot when it starts.
     void Append(Nextbot* nextbot);
 
 private:
-    // Members whose request for the nextbots this owner has answered since they joined.
-    std::set<std::string> answeredSync;
+    // How often this owner has answered each member's request for the nextbots since it joined.
+    std::map<std::string, int> answeredSync;
+    // This client's requests for networked nextbots on their way: ticket to nextbot id.
+    std::map<std::uint32_t, int> pendingSpawns;
+    // Some nextbot copy here has no descriptor yet (or none has arrived).
+    bool CopiesWaiting() const;
     std::vector<engine::Vector3> focusPoints;  // kept between steps: no allocation in the step
     void Retarget();
     // Hands the players' positions to the crowd, which steers finely only near them.

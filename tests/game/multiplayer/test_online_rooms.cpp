@@ -5,6 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/nextbots/Nextbot.h"
+#include "game/nextbots/NextbotsController.h"
+#include "game/nextbots/NextbotsManager.h"
 #include "game/world/ItemsController.h"
 #include "game/world/Timer.h"
 #include "game/world/WorldSettingsManager.h"
@@ -152,6 +155,51 @@ TEST_F(Room3, OwnAvatarIsHiddenLocallyAndShownToOthers) {
         EXPECT_EQ(VisibleRenderers(g->Local()->gameObject()), 0);
     }
     EXPECT_GT(VisibleRenderers(alice->CopyOf(bobUser)->gameObject()), 0);
+}
+
+// The nextbots of a World by network id, with their ids; only set-up ones count.
+std::map<engine::NetworkId, game::Nextbot*> NextbotsOf(Gamer& g) {
+    std::map<engine::NetworkId, game::Nextbot*> out;
+    if (game::NextbotsController* c = game::NextbotsController::instance(g.world))
+        for (auto& ref : c->nextbots)
+            if (game::Nextbot* nb = ref.get(); nb && nb->nextbotAttribute && nb->IsRegistered())
+                out[nb->networkId()] = nb;
+    return out;
+}
+
+TEST_F(Room3, MembersGetTheOwnersNextbotsWithTheirIdsAndSoundSwitch) {
+    for (Gamer* g : all)
+        game::NextbotsManager::nbsInGame(g->world) = {game::NBInGame{0, 1}, game::NBInGame{2, 2}};
+    CreateByAlice();
+    ASSERT_TRUE(StepUntil(all, [&] { return NextbotsOf(*alice).size() == 3; }));
+    ASSERT_TRUE(Join(*bob, "room1", "1234", "Bob"));
+    ASSERT_TRUE(Join(*carol, "room1", "1234", "Carol"));
+    auto same = [&](Gamer& g) {
+        auto mine = NextbotsOf(*alice), theirs = NextbotsOf(g);
+        if (theirs.size() != mine.size()) return false;
+        for (auto& [id, nb] : mine)
+            if (!theirs.count(id) || theirs[id]->nextbotId != nb->nextbotId) return false;
+        return true;
+    };
+    ASSERT_TRUE(StepUntil(
+        all, [&] { return same(*bob) && same(*carol); }, 15));
+    EXPECT_FALSE(alice->world.log().Contains("No room spawner"));
+
+    // The owner's sound switch reaches the copies; a member's forged one does not.
+    const engine::NetworkId first = NextbotsOf(*alice).begin()->first;
+    auto soundOn = [&](Gamer& g) { return NextbotsOf(g)[first]->SoundEnabled(); };
+    {
+        engine::WorldScope scope(alice->world);
+        NextbotsOf(*alice)[first]->RemoteToggleSound();
+    }
+    ASSERT_TRUE(StepUntil(all, [&] { return !soundOn(*alice) && !soundOn(*bob) && !soundOn(*carol); }));
+    {
+        engine::WorldScope scope(carol->world);
+        NextbotsOf(*carol)[first]->Broadcast("ToggleSound", true);
+    }
+    StepFor(all, 0.5);
+    EXPECT_FALSE(soundOn(*alice));
+    EXPECT_FALSE(soundOn(*bob));
 }
 
 TEST_F(Room3, AvatarsMirrorStateAndOnlyTheOwnersHurtsCount) {
