@@ -22,6 +22,7 @@
 #include "game/multiplayer/RoomAvatars.h"
 #include "game/multiplayer/RoomManager.h"
 #include "game/multiplayer/RoomText.h"
+#include "game/multiplayer/RoomVoice.h"
 #include "game/nextbots/NextbotsController.h"
 
 namespace game {
@@ -107,6 +108,7 @@ void SetUpNetwork(MapSceneContext& ctx) {
     auto* spawner = spawnerObject->AddComponent<engine::NetworkSpawner>();
     spawner->AddTemplate(MakeAvatarTemplate(world));
     spawnerObject->AddComponent<RoomAvatars>()->spawner = spawner;
+    world.CreateGameObject("Room Voice")->AddComponent<RoomVoice>();
 
     // The owner's nextbots are room objects: every member gets copies of them.
     if (NextbotsController* nextbots = NextbotsController::instance(world)) {
@@ -147,6 +149,10 @@ void SetUpRoomMenu(MapSceneContext& ctx) {
     At(*title, {20, -16}, {520, 40});
     title->raycastTarget = false;
     menu->TitleText = title;
+    // The player's microphone button shows once this client is in a room.
+    if (engine::GameObject* hud = world.Find("Canvas"))
+        if (engine::Transform* micro = hud->transform().Find("MicrophoneButton"))
+            menu->mircoButton = &micro->gameObject();
     engine::Text* owner = ui::CreateText(panel, "Owner", "Owner", 22);
     At(*owner, {560, -16}, {200, 40});
     owner->color = {1.0f, 0.85f, 0.2f, 1};

@@ -1,10 +1,12 @@
 // Three players of one room, each a whole game in its own World, against a real server.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/multiplayer/RoomVoice.h"
 #include "game/nextbots/Nextbot.h"
 #include "game/nextbots/NextbotsController.h"
 #include "game/nextbots/NextbotsManager.h"
@@ -200,6 +202,43 @@ TEST_F(Room3, MembersGetTheOwnersNextbotsWithTheirIdsAndSoundSwitch) {
     StepFor(all, 0.5);
     EXPECT_FALSE(soundOn(*alice));
     EXPECT_FALSE(soundOn(*bob));
+}
+
+TEST_F(Room3, AVoicePlaysThroughTheSpeakersAvatarWhileTheMicrophoneIsOn) {
+    CreateByAlice();
+    ASSERT_TRUE(Join(*bob, "room1", "1234", "Bob"));
+    const std::string aliceUser = alice->menu()->myUserName;
+    ASSERT_TRUE(
+        StepUntil(all, [&] { return bob->CopyOf(aliceUser) && game::RoomVoice::instance(alice->world); }));
+    engine::GameObject* micro = alice->menu()->mircoButton.get();
+    ASSERT_NE(micro, nullptr);
+    EXPECT_EQ(micro->Path(), "Canvas/MicrophoneButton");
+    EXPECT_TRUE(micro->activeSelf());
+
+    game::RoomVoice* aliceVoice = game::RoomVoice::instance(alice->world);
+    game::RoomVoice* bobVoice = game::RoomVoice::instance(bob->world);
+    aliceVoice->SetSource(std::make_unique<engine::SyntheticVoiceSource>());
+    StepFor(all, 0.3);
+    EXPECT_EQ(bobVoice->framesPlayed(aliceUser), 0);  // silent until the button is held
+
+    {
+        engine::WorldScope scope(alice->world);
+        alice->player()->EnableMicro(true);
+    }
+    ASSERT_TRUE(StepUntil(all, [&] { return bobVoice->framesPlayed(aliceUser) >= 10; }));
+    engine::AudioSource* mouth = bob->CopyOf(aliceUser)->voice.get();
+    ASSERT_NE(mouth, nullptr);
+    EXPECT_TRUE(mouth->isPlaying());
+    EXPECT_NE(mouth->GetComponent<engine::AudioLowPassFilter>(), nullptr);
+
+    {
+        engine::WorldScope scope(alice->world);
+        alice->Local()->SetVoice(false);
+    }
+    StepFor(all, 0.3);
+    const int heard = bobVoice->framesPlayed(aliceUser);
+    StepFor(all, 0.5);
+    EXPECT_EQ(bobVoice->framesPlayed(aliceUser), heard);
 }
 
 TEST_F(Room3, AvatarsMirrorStateAndOnlyTheOwnersHurtsCount) {
