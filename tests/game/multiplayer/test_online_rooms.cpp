@@ -204,6 +204,27 @@ TEST_F(Room3, MembersGetTheOwnersNextbotsWithTheirIdsAndSoundSwitch) {
     EXPECT_FALSE(soundOn(*bob));
 }
 
+TEST_F(Room3, AMemberAsksAgainForNextbotIdsItMissed) {
+    for (Gamer* g : all) game::NextbotsManager::nbsInGame(g->world) = {game::NBInGame{2, 2}};
+    CreateByAlice();
+    ASSERT_TRUE(StepUntil(all, [&] { return NextbotsOf(*alice).size() == 2; }));
+    ASSERT_TRUE(Join(*bob, "room1", "1234", "Bob"));
+    // The owner's first answer is lost: the copies stay without descriptors until asked again.
+    game::NextbotsController* c = game::NextbotsController::instance(bob->world);
+    ASSERT_TRUE(StepUntil(all, [&] { return NextbotsOf(*bob).size() == 2; }));
+    for (auto& ref : c->nextbots) {
+        ref->nextbotAttribute.reset();
+        ref->nextbotId = 0;
+    }
+    ASSERT_TRUE(StepUntil(
+        all,
+        [&] {
+            auto copies = NextbotsOf(*bob);
+            return copies.size() == 2 && copies.begin()->second->nextbotId == 2;
+        },
+        2 * game::NextbotsController::kSyncRetrySeconds + 1));
+}
+
 TEST_F(Room3, AVoicePlaysThroughTheSpeakersAvatarWhileTheMicrophoneIsOn) {
     CreateByAlice();
     ASSERT_TRUE(Join(*bob, "room1", "1234", "Bob"));
