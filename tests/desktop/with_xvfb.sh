@@ -3,6 +3,9 @@
 # Xvfb by its process id. Exits with COMMAND's exit code. Xvfb picks its own free display
 # number and writes it once it accepts clients, so tests started side by side never share one.
 set -u
+# Mesa frees some of its memory only as its libraries unload, so a leak check of a real window
+# reports nameless stacks: the sanitizer build checks leaks in the headless runs only.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 numberFile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
 xvfb=$!
