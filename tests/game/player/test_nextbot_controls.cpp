@@ -117,8 +117,8 @@ TEST(NextbotControls, NoChosenNextbotHidesThePlayAsNextbotButton) {
 }
 
 TEST(NextbotControls, TheRoomOwnerTakesNextbotZeroSwitchesAndSwitchesItsSound) {
+    nbtest::FakeRoom room;  // outlives the World, whose transport leaves it when destroyed
     MapGame g("Yard", {NBInGame{0, 1}, NBInGame{2, 1}});
-    nbtest::FakeRoom room;
     auto* transport = static_cast<nbtest::FakeTransport*>(
         &g.world.SetService<engine::IRoomTransport>(std::make_unique<nbtest::FakeTransport>(room, "alice")));
     nbtest::FakeTransport member(room, "bob");  // another client of the room hears the owner
