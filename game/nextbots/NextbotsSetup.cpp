@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Display.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
@@ -71,7 +72,14 @@ void CreatePlayAsNextbot(engine::World& world, engine::GameObject& canvas, Nextb
     label->alignment = engine::TextAnchor::MiddleLeft;
     label->raycastTarget = false;
     label->horizontalOverflow = engine::Text::HorizontalWrapMode::Overflow;
-    engine::ui::Place(*label->rectTransform(), {1, 0.5f}, {1, 0.5f}, {10, 0}, {200, 30}, {0, 0.5f});
+    // A portrait screen has no room beside the button: the name goes under it.
+    const engine::Display& display = world.Service<engine::Display>();
+    if (display.height() > display.width()) {
+        label->alignment = engine::TextAnchor::UpperCenter;
+        engine::ui::Place(*label->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0, -4}, {180, 30}, {0.5f, 1});
+    } else {
+        engine::ui::Place(*label->rectTransform(), {1, 0.5f}, {1, 0.5f}, {10, 0}, {200, 30}, {0, 0.5f});
+    }
 
     controller.playAsNBButton = &go;
     controller.controllingNextbotToggle = &tick->gameObject();
