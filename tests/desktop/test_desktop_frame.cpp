@@ -23,6 +23,7 @@
 #include "game/world/CoinController.h"
 #include "tests/desktop/DesktopGame.h"
 #include "tests/render/MesaUnderSanitizers.h"
+#include "tests/support/VirtualDisplaySuite.h"
 
 namespace desktop_test {
 namespace {
@@ -94,23 +95,8 @@ WidgetDraw MeasureWidget(DesktopGame& g, const Pixels& shown, engine::GameObject
     return m;
 }
 
-class DesktopWindow : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        xvfb = new engine::VirtualDisplay();
-        // Big enough for the phone-shaped window too.
-        if (!xvfb->Start(2340, 1080)) reason = xvfb->error();
-    }
-    static void TearDownTestSuite() {
-        delete xvfb;
-        xvfb = nullptr;
-    }
-    void SetUp() override {
-        if (!xvfb->running()) GTEST_SKIP() << "no virtual display: " << reason;
-    }
-    static inline engine::VirtualDisplay* xvfb = nullptr;
-    static inline std::string reason;
-};
+// Big enough for the phone-shaped window too.
+class DesktopWindow : public nbtest::VirtualDisplaySuite<2340, 1080> {};
 
 TEST_F(DesktopWindow, YardShowsTheSceneTheNextbotFacingTheCameraAndTheControls) {
     DesktopGame g(Window("Yard", 1280, 720, "0:1"));

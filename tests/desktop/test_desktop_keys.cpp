@@ -6,6 +6,7 @@
 #include "engine/render/VirtualDisplay.h"
 #include "engine/ui/DesktopControls.h"
 #include "tests/desktop/DesktopGame.h"
+#include "tests/support/VirtualDisplaySuite.h"
 
 namespace {
 
@@ -28,22 +29,7 @@ void PushMouseMotion(int dx, int dy) {
     SDL_PushEvent(&e);
 }
 
-class DesktopKeys : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        xvfb = new engine::VirtualDisplay();
-        if (!xvfb->Start(1280, 720)) reason = xvfb->error();
-    }
-    static void TearDownTestSuite() {
-        delete xvfb;
-        xvfb = nullptr;
-    }
-    void SetUp() override {
-        if (!xvfb->running()) GTEST_SKIP() << "no virtual display: " << reason;
-    }
-    static inline engine::VirtualDisplay* xvfb = nullptr;
-    static inline std::string reason;
-};
+class DesktopKeys : public nbtest::VirtualDisplaySuite<1280, 720> {};
 
 TEST_F(DesktopKeys, WalkAndTurnAtOnceJumpAndLetTheMouseGoWhenDead) {
     DesktopGame g(Window("Yard", 1280, 720));
@@ -56,7 +42,8 @@ TEST_F(DesktopKeys, WalkAndTurnAtOnceJumpAndLetTheMouseGoWhenDead) {
     EXPECT_TRUE(input.mouseCaptured()) << "the mouse is not taken while playing";
 
     const Vector3 start = player.transform().position();
-    const Vector3 facing = Vector3{player.transform().forward().x, 0, player.transform().forward().z}.normalized();
+    const Vector3 facing =
+        Vector3{player.transform().forward().x, 0, player.transform().forward().z}.normalized();
     const float yaw0 = player.transform().eulerAngles().y;
     PushKey(SDL_SCANCODE_W, true);
     for (int f = 0; f < 50; ++f) {

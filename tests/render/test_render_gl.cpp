@@ -16,6 +16,7 @@
 #include "engine/render/VirtualDisplay.h"
 #include "tests/render/MesaUnderSanitizers.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/VirtualDisplaySuite.h"
 
 using namespace engine;
 
@@ -42,22 +43,7 @@ bool Load(const std::string& path, Image& img) {
     return true;
 }
 
-class GlFrame : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        xvfb = new VirtualDisplay();
-        if (!xvfb->Start(1280, 720)) reason = xvfb->error();
-    }
-    static void TearDownTestSuite() {
-        delete xvfb;
-        xvfb = nullptr;
-    }
-    void SetUp() override {
-        if (!xvfb->running()) GTEST_SKIP() << "no virtual display: " << reason;
-    }
-    static inline VirtualDisplay* xvfb = nullptr;
-    static inline std::string reason;
-};
+class GlFrame : public nbtest::VirtualDisplaySuite<1280, 720> {};
 
 MeshRenderer* Box(World& world, const std::string& name, Vector3 at, Vector3 size, Color c,
                   bool unlit = false) {
