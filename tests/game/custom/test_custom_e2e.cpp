@@ -13,6 +13,7 @@
 #include "game/player/Player.h"
 #include "game/scenes/Scenes.h"
 #include "tests/game/custom/CustomFixture.h"
+#include "tests/support/GameServices.h"
 
 namespace nbtest {
 namespace {
@@ -23,13 +24,7 @@ const std::string kCells = kMenu + "/NextbotPanel/Scroll/Viewport/Content/";
 // A game as the binary runs it, with a stand-in menu scene that holds the nextbot screens.
 struct Game {
     explicit Game(const std::string& prefsPath) : world(Options(prefsPath)), scope(world) {
-        game::SetContentRoot(world, NB_CONTENT_DIR);
-        world.Service<engine::Display>().Open(engine::DisplayOptions{});
-        world.Service<engine::Input>();
-        world.Service<engine::AudioSystem>();
-        world.Service<engine::UiSystem>();
-        world.Service<engine::EventSystem>();
-        game::RegisterScenes(world);
+        nbtest::StartGameServices(world);
         world.scenes().RegisterScene("Nextbots Menu", [](engine::World& w) {
             engine::Canvas* canvas = engine::ui::CreateCanvas(w, "Canvas", 0, {1280.0f, 720.0f});
             game::BuildMenuNextbotPanel(w, canvas->gameObject());

@@ -27,6 +27,7 @@
 #include "game/scenes/MapScene.h"
 #include "game/scenes/Scenes.h"
 #include "tests/net/FakeRoom.h"
+#include "tests/support/GameServices.h"
 #include "tests/support/TestWorld.h"
 
 namespace player_test {
@@ -52,13 +53,7 @@ public:
 struct MapGame {
     MapGame(const std::string& map, std::vector<NBInGame> chosen)
         : world(nbtest::QuietOptions()), scope(world) {
-        game::SetContentRoot(world, NB_CONTENT_DIR);
-        world.Service<engine::Display>().Open(engine::DisplayOptions{});
-        world.Service<engine::Input>();
-        world.Service<engine::AudioSystem>();
-        world.Service<engine::UiSystem>();
-        world.Service<engine::EventSystem>();
-        game::RegisterScenes(world);
+        nbtest::StartGameServices(world);
         game::NextbotsManager::nbsInGame(world) = std::move(chosen);
         world.scenes().LoadScene(map);
         world.RunFrames(3);
