@@ -147,7 +147,7 @@ void Display::RenderFrame() {
     onOverlay();
     if (real) {
         SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
-        renderer->KeepFrame(screenWidth, screenHeight);
+        renderer->FinishFrame(screenWidth, screenHeight);
         SDL_GL_SwapWindow(window);
     }
 }
@@ -155,6 +155,19 @@ void Display::RenderFrame() {
 bool Display::ReadPixels(std::vector<unsigned char>& rgba, int& w, int& h) {
     if (!window || !context || !renderer) return false;
     SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
+    if (!renderer->HasKeptFrame()) {
+        // Frames are copied aside only once somebody reads them back (the copy costs every
+        // frame a full-screen pass). The first time, the last frame is drawn again, not shown,
+        // and kept.
+        const RenderStats& stats = world.Service<RenderStats>();
+        if (stats.framesRendered() == 0) return false;
+        renderer->KeepFrames();
+        const FrameRecord& last = stats.lastFrame();
+        renderer->Draw(last);
+        onOverlay();
+        SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
+        renderer->FinishFrame(last.width, last.height);
+    }
     std::vector<unsigned char> raw;
     if (!renderer->ReadKeptFrame(raw, w, h)) return false;
     rgba.resize(raw.size());

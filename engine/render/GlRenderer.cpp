@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -31,8 +33,9 @@ unsigned Compile(GLenum type, const std::string& source, Log& log, const char* w
     return s;
 }
 
-unsigned Link(const std::string& vertex, const std::string& fragment, Log& log, const char* what) {
-    const std::string header = "#version 330 core\n";
+unsigned Link(const std::string& vertex, const std::string& fragment, Log& log, const char* what,
+              const std::string& defines = {}) {
+    const std::string header = "#version 330 core\n" + defines;
     const unsigned vs = Compile(GL_VERTEX_SHADER, header + vertex, log, what);
     const unsigned fs = Compile(GL_FRAGMENT_SHADER, header + fragment, log, what);
     if (!vs || !fs) {
@@ -67,36 +70,67 @@ bool LayerLit(int mask, int layer) {
     return (static_cast<unsigned>(mask) >> layer) & 1u;
 }
 
+// The inverse transpose of the model matrix's 3x3 part, column-major, for normals.
+void NormalMatrix(const Matrix4x4& m, float out[9]) {
+    const float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2), d = m.at(1, 0), e = m.at(1, 1),
+                f = m.at(1, 2), g = m.at(2, 0), h = m.at(2, 1), i = m.at(2, 2);
+    const float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+    const float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
+    const float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
+    const float det = a * A + b * B + c * C;
+    const float k = std::fabs(det) > 1e-20f ? 1.0f / det : 0.0f;
+    // (M^-1)^T is the cofactor matrix over the determinant; column j holds row j's cofactors.
+    const float cof[9] = {A, B, C, D, E, F, G, H, I};  // row-major: cof[row * 3 + col]
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row) out[col * 3 + row] = cof[row * 3 + col] * k;
+}
+
+float MaxAxisScale(const Matrix4x4& m) {
+    float best = 0;
+    for (int col = 0; col < 3; ++col) {
+        const float x = m.at(0, col), y = m.at(1, col), z = m.at(2, col);
+        best = std::fmax(best, std::sqrt(x * x + y * y + z * z));
+    }
+    return best;
+}
+
+// FNV-1a over raw bytes: tells one shadow-casting setup from another.
+struct Hash {
+    std::uint64_t h = 1469598103934665603ull;
+    void Add(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Add(&v, sizeof v);
+    }
+};
+
 }  // namespace
 
 struct GlRenderer::MainProgram {
     unsigned id = 0;
-    GLint model, view, proj, shadowMatrix, perVertex, unlit, color, tex, alphaCutoff, ambient, hasSun,
-        sunColor, sunDir, shadowOn, soft, shadowTexel, shadowMap, fogMode, fogColor, fogParams, lightCount,
-        lightPosRange, lightDirCos, lightColor;
+    std::uint64_t pass = 0;  // the camera pass whose uniforms it holds
+    GLint model, normalMatrix, view, proj, shadowMatrix, color, tex, alphaCutoff, ambient, sunColor, sunDir,
+        shadowTexel, shadowMap, fogColor, fogParams, lightPosRange, lightDirCos, lightColor;
     explicit MainProgram(unsigned p) : id(p) {
         auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
         model = u("uModel");
+        normalMatrix = u("uNormalMatrix");
         view = u("uView");
         proj = u("uProj");
         shadowMatrix = u("uShadowMatrix");
-        perVertex = u("uPerVertex");
-        unlit = u("uUnlit");
         color = u("uColor");
         tex = u("uTex");
         alphaCutoff = u("uAlphaCutoff");
         ambient = u("uAmbient");
-        hasSun = u("uHasSun");
         sunColor = u("uSunColor");
         sunDir = u("uSunDir");
-        shadowOn = u("uShadowOn");
-        soft = u("uSoft");
         shadowTexel = u("uShadowTexel");
         shadowMap = u("uShadowMap");
-        fogMode = u("uFogMode");
         fogColor = u("uFogColor");
         fogParams = u("uFogParams");
-        lightCount = u("uLightCount");
         lightPosRange = u("uLightPosRange");
         lightDirCos = u("uLightDirCos");
         lightColor = u("uLightColor");
@@ -124,11 +158,8 @@ struct GlRenderer::SkyProgram {
 };
 
 GlRenderer::GlRenderer(Display& d, Log& l) : display(d), log(l) {
-    const unsigned main = Link(std::string(glsl::LightingGlsl) + glsl::MainVertex,
-                               std::string(glsl::LightingGlsl) + glsl::MainFragment, log, "scene");
     const unsigned shadow = Link(glsl::ShadowVertex, glsl::ShadowFragment, log, "shadow");
     const unsigned sky = Link(glsl::SkyVertex, glsl::SkyFragment, log, "sky");
-    if (main) mainProgram = std::make_unique<MainProgram>(main);
     if (shadow) shadowProgram = std::make_unique<ShadowProgram>(shadow);
     if (sky) skyProgram = std::make_unique<SkyProgram>(sky);
     glGenVertexArrays(1, &emptyVao);
@@ -139,52 +170,91 @@ GlRenderer::GlRenderer(Display& d, Log& l) : display(d), log(l) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     EnsureShadowMap(1);
-    ready = mainProgram && shadowProgram && skyProgram;
+    // The plainest build of the scene program stands for all: when it does not compile,
+    // nothing would draw.
+    ready = ProgramFor(glsl::SceneVariant{}) && shadowProgram && skyProgram;
 }
 
 GlRenderer::~GlRenderer() {
     for (auto& [key, m] : meshes) ReleaseMesh(m);
-    if (mainProgram) glDeleteProgram(mainProgram->id);
+    for (auto& [key, p] : scenePrograms)
+        if (p) glDeleteProgram(p->id);
     if (shadowProgram) glDeleteProgram(shadowProgram->id);
     if (skyProgram) glDeleteProgram(skyProgram->id);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteTextures(1, &whiteTexture);
     if (shadowTexture) glDeleteTextures(1, &shadowTexture);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-    if (keptFbo) glDeleteFramebuffers(1, &keptFbo);
-    if (keptColor) glDeleteRenderbuffers(1, &keptColor);
+    ReleaseTarget(scaled);
+    ReleaseTarget(kept);
 }
 
-void GlRenderer::KeepFrame(int w, int h) {
-    if (w <= 0 || h <= 0) return;
-    if (!keptFbo) {
-        glGenFramebuffers(1, &keptFbo);
-        glGenRenderbuffers(1, &keptColor);
+GlRenderer::MainProgram* GlRenderer::ProgramFor(const glsl::SceneVariant& variant) {
+    const int key = variant.Key();
+    auto it = scenePrograms.find(key);
+    if (it != scenePrograms.end()) return it->second.get();
+    const std::string defines = variant.Defines();
+    const unsigned id = Link(std::string(glsl::LightingGlsl) + glsl::MainVertex,
+                             std::string(glsl::LightingGlsl) + glsl::MainFragment, log, "scene", defines);
+    // A build that fails stays in the map as null, so its error is logged once.
+    auto& slot = scenePrograms[key];
+    if (id) slot = std::make_unique<MainProgram>(id);
+    return slot.get();
+}
+
+void GlRenderer::ReleaseTarget(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = Target{};
+}
+
+bool GlRenderer::EnsureTarget(Target& t, int w, int h, bool withDepth) {
+    if (t.fbo && t.width == w && t.height == h) return true;
+    ReleaseTarget(t);
+    glGenFramebuffers(1, &t.fbo);
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    if (withDepth) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     }
-    if (w != keptWidth || h != keptHeight) {
-        glBindRenderbuffer(GL_RENDERBUFFER, keptColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, keptFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        keptWidth = w;
-        keptHeight = h;
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (!complete) {
+        ReleaseTarget(t);
+        return false;
     }
+    t.width = w;
+    t.height = h;
+    return true;
+}
+
+void GlRenderer::FinishFrame(int w, int h) {
+    frameKept = false;
+    if (!keepFrames || w <= 0 || h <= 0 || !EnsureTarget(kept, w, h, false)) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, kept.fbo);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    frameKept = true;
 }
 
 bool GlRenderer::ReadKeptFrame(std::vector<unsigned char>& rgba, int& w, int& h) {
-    if (!keptFbo || keptWidth <= 0) return false;
+    if (!frameKept) return false;
     while (glGetError() != GL_NO_ERROR) {
     }
-    w = keptWidth;
-    h = keptHeight;
+    w = kept.width;
+    h = kept.height;
     rgba.resize(static_cast<std::size_t>(w) * h * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, kept.fbo);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -211,6 +281,7 @@ void GlRenderer::PruneMeshes() {
 }
 
 const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const MeshData>& mesh) {
+    if (!mesh) return nullptr;
     auto it = meshes.find(mesh.get());
     if (it != meshes.end()) {
         const auto& src = it->second.source;
@@ -243,13 +314,18 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const MeshD
         }
         for (auto& v : normals) v = v.normalized();
     }
+    Vector3 lo = m.positions[0], hi = m.positions[0];
     std::vector<float> data;
     data.reserve(n * 8);
     for (std::size_t i = 0; i < n; ++i) {
         const Vector3 p = m.positions[i], q = normals[i];
+        lo = Vector3::Min(lo, p);
+        hi = Vector3::Max(hi, p);
         const Vector2 uv = i < m.uvs.size() ? m.uvs[i] : Vector2{};
         data.insert(data.end(), {p.x, p.y, p.z, q.x, q.y, q.z, uv.x, uv.y});
     }
+    g.centre = (lo + hi) * 0.5f;
+    g.radius = (hi - lo).magnitude() * 0.5f;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ebo);
@@ -274,7 +350,7 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const MeshD
 }
 
 bool GlRenderer::EnsureShadowMap(int size) {
-    if (shadowTexture && shadowSize == size) return true;
+    if (shadowTexture && shadowSize == size) return shadowUsable;
     if (!shadowTexture) glGenTextures(1, &shadowTexture);
     if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
@@ -293,6 +369,8 @@ bool GlRenderer::EnsureShadowMap(int size) {
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowSize = size;
+    shadowHash = 0;
+    shadowUsable = complete;
     if (!complete) log.Warning("Renderer: the shadow map cannot be used; shadows are off");
     return complete;
 }
@@ -318,25 +396,53 @@ void GlRenderer::DrawSky(const CameraRecord& cam, float aspect) {
 bool GlRenderer::DrawShadowMap(const FrameRecord& frame, const CameraRecord& cam, const LightRecord& sun,
                                Matrix4x4& lightMatrix) {
     if (!EnsureShadowMap(std::clamp(frame.shadowResolution, 64, 4096))) return false;
-    // An orthographic box around the part of the view nearest the camera.
+    // An orthographic box around the part of the view nearest the camera. Its centre moves
+    // in steps of an eighth of its size, and the box is that much larger, so that a walking
+    // or looking-around player rarely moves it and the map is drawn again only then.
     const float radius = std::fmax(frame.shadowDistance * 0.5f, 1.0f);
+    const float half = radius * 1.125f;
+    const float texel = 2.0f * half / static_cast<float>(shadowSize);
+    const float step = std::fmax(std::round(radius * 0.125f / texel), 1.0f) * texel;
     const Vector3 forward = cam.rotation * Vector3::forward();
-    Vector3 center = cam.position + forward * radius;
     Vector3 dir = sun.direction.normalized();
     if (dir == Vector3::zero()) dir = Vector3::down();
-    // Snap the box to shadow-map texels so edges do not crawl as the camera moves.
     const Quaternion lightRot =
         Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
     const Matrix4x4 axes = Matrix4x4::View({}, lightRot);
-    const float texel = 2.0f * radius / static_cast<float>(shadowSize);
-    Vector3 c = axes.MultiplyPoint3x4(center);
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
-    center = lightRot * c;
-    const float depth = radius + 100.0f;
+    Vector3 c = axes.MultiplyPoint3x4(cam.position + forward * radius);
+    c.x = std::round(c.x / step) * step;
+    c.y = std::round(c.y / step) * step;
+    c.z = std::round(c.z / step) * step;
+    const Vector3 center = lightRot * c;
+    const float depth = half + 100.0f;
     const Matrix4x4 view = Matrix4x4::View(center - dir * depth, lightRot);
-    const Matrix4x4 proj = Matrix4x4::Orthographic(-radius, radius, -radius, radius, 0.1f, depth + radius);
+    const Matrix4x4 proj = Matrix4x4::Orthographic(-half, half, -half, half, 0.1f, depth + half + step);
     lightMatrix = proj * view;
+
+    // What would be drawn: the casters inside the box, not the ones smaller than a texel.
+    struct Caster {
+        const GpuMesh* mesh;
+        const Matrix4x4* model;
+    };
+    std::vector<Caster> casters;
+    casters.reserve(cam.draws.size());
+    Hash hash;
+    hash.Add(shadowSize);
+    hash.Add(lightMatrix.m);
+    for (const DrawRecord& d : cam.draws) {
+        if (!d.castShadows || d.transparent || !LayerLit(sun.cullingMask, d.layer)) continue;
+        const GpuMesh* m = MeshFor(d.mesh);
+        if (!m) continue;
+        const float r = m->radius * MaxAxisScale(d.localToWorld);
+        const Vector3 at = axes.MultiplyPoint3x4(d.localToWorld.MultiplyPoint3x4(m->centre));
+        if (2.0f * r < texel || std::fabs(at.x - c.x) > half + r || std::fabs(at.y - c.y) > half + r)
+            continue;
+        casters.push_back({m, &d.localToWorld});
+        hash.Add(m);
+        hash.Add(d.localToWorld.m);
+    }
+    if (hash.h == 0) hash.h = 1;
+    if (hash.h == shadowHash) return true;  // the map already holds exactly this
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
@@ -346,45 +452,35 @@ bool GlRenderer::DrawShadowMap(const FrameRecord& frame, const CameraRecord& cam
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(shadowProgram->id);
-    for (const DrawRecord& d : cam.draws) {
-        if (!d.castShadows || d.transparent || !LayerLit(sun.cullingMask, d.layer)) continue;
-        const GpuMesh* m = MeshFor(d.mesh);
-        if (!m) continue;
-        const Matrix4x4 mvp = lightMatrix * d.localToWorld;
+    for (const Caster& k : casters) {
+        const Matrix4x4 mvp = lightMatrix * *k.model;
         glUniformMatrix4fv(shadowProgram->lightModel, 1, GL_FALSE, mvp.m);
-        glBindVertexArray(m->vao);
-        glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(k.mesh->vao);
+        glDrawElements(GL_TRIANGLES, k.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, frame.width, frame.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+    glViewport(0, 0, drawWidth, drawHeight);
+    shadowHash = hash.h;
+    ++shadowDraws;
     return true;
 }
 
 void GlRenderer::DrawScene(const FrameRecord& frame, const CameraRecord& cam, bool shadowed,
                            const Matrix4x4& lightMatrix) {
-    const MainProgram& p = *mainProgram;
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.view, 1, GL_FALSE, cam.view.m);
-    glUniformMatrix4fv(p.proj, 1, GL_FALSE, cam.projection.m);
-    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, lightMatrix.m);
-    glUniform1i(p.perVertex, frame.perPixelLighting ? 0 : 1);
-    glUniform1i(p.tex, 0);
-    glUniform1i(p.shadowMap, 1);
-    glUniform1i(p.soft, frame.softShadows ? 1 : 0);
-    glUniform1f(p.shadowTexel, shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
-    SetColor3(p.ambient, frame.ambientLight);
+    ++passCounter;
     const int fogMode = !frame.fog                                     ? 0
                         : frame.fogMode == RenderSettings::Linear      ? 1
                         : frame.fogMode == RenderSettings::Exponential ? 2
                                                                        : 3;
-    glUniform1i(p.fogMode, fogMode);
-    SetColor3(p.fogColor, frame.fogColor);
-    glUniform3f(p.fogParams, frame.fogDensity, frame.fogStartDistance, frame.fogEndDistance);
+    const int maxLights = std::clamp(frame.maxLights, 0, glsl::MaxLocalLights);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glActiveTexture(GL_TEXTURE0);
 
+    const MainProgram* current = nullptr;
+    unsigned boundTexture = ~0u;
+    unsigned boundVao = ~0u;
     const LightRecord* sunPerLayer = nullptr;
     int lastLayer = -1000;
     auto pass = [&](bool transparentPass) {
@@ -401,66 +497,97 @@ void GlRenderer::DrawScene(const FrameRecord& frame, const CameraRecord& cam, bo
                         break;
                     }
             }
-            glUniformMatrix4fv(p.model, 1, GL_FALSE, d.localToWorld.m);
-            glUniform4f(p.color, d.color.r, d.color.g, d.color.b, d.color.a);
-            glUniform1f(p.alphaCutoff, d.alphaCutoff);
-            glUniform1i(p.unlit, d.unlit ? 1 : 0);
-            glUniform1i(p.hasSun, sunPerLayer ? 1 : 0);
-            if (sunPerLayer) {
-                SetColor3(p.sunColor, sunPerLayer->color, sunPerLayer->intensity);
-                const Vector3 dir = sunPerLayer->direction.normalized();
-                glUniform3f(p.sunDir, dir.x, dir.y, dir.z);
-            }
-            glUniform1i(p.shadowOn,
-                        shadowed && d.receiveShadows && sunPerLayer && sunPerLayer->shadows ? 1 : 0);
 
             // The nearest local lights that reach the object.
-            float posRange[glsl::MaxLocalLights * 4], dirCos[glsl::MaxLocalLights * 4],
-                colors[glsl::MaxLocalLights * 3];
-            struct Candidate {
-                const LightRecord* light;
-                float distance;
-            };
-            std::vector<Candidate> near;
+            lightPicks.clear();
             if (!d.unlit)
                 for (const LightRecord& l : cam.lights) {
                     if (l.type == Light::Directional || !LayerLit(l.cullingMask, d.layer)) continue;
                     const float dist = Vector3::Distance(l.position, d.position);
                     const float reach =
                         l.range + std::fmax(d.scale.x, std::fmax(d.scale.y, d.scale.z)) * 2.0f;
-                    if (dist < reach) near.push_back({&l, dist});
+                    if (dist < reach) lightPicks.push_back({&l, dist});
                 }
-            std::sort(near.begin(), near.end(),
-                      [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
-            const int count =
-                std::min<int>(static_cast<int>(near.size()), std::min(frame.maxLights, glsl::MaxLocalLights));
-            for (int i = 0; i < count; ++i) {
-                const LightRecord& l = *near[static_cast<std::size_t>(i)].light;
-                const Vector3 dir = l.direction.normalized();
-                posRange[i * 4 + 0] = l.position.x;
-                posRange[i * 4 + 1] = l.position.y;
-                posRange[i * 4 + 2] = l.position.z;
-                posRange[i * 4 + 3] = std::fmax(l.range, 1e-3f);
-                dirCos[i * 4 + 0] = dir.x;
-                dirCos[i * 4 + 1] = dir.y;
-                dirCos[i * 4 + 2] = dir.z;
-                dirCos[i * 4 + 3] =
-                    l.type == Light::Spot
-                        ? std::cos(Mathf::Clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad)
-                        : -2.0f;
-                colors[i * 3 + 0] = l.color.r * l.intensity;
-                colors[i * 3 + 1] = l.color.g * l.intensity;
-                colors[i * 3 + 2] = l.color.b * l.intensity;
+            std::sort(lightPicks.begin(), lightPicks.end(),
+                      [](const LightPick& a, const LightPick& b) { return a.distance < b.distance; });
+            const int count = std::min(static_cast<int>(lightPicks.size()), maxLights);
+
+            glsl::SceneVariant v;
+            v.cutout = d.alphaCutoff > 0.0f;
+            v.unlit = d.unlit;
+            v.perVertex = !frame.perPixelLighting;
+            v.sun = sunPerLayer != nullptr;
+            v.shadow = shadowed && d.receiveShadows && sunPerLayer && sunPerLayer->shadows
+                           ? (frame.softShadows ? 2 : 1)
+                           : 0;
+            v.fog = fogMode;
+            v.lights = count;
+            MainProgram* p = ProgramFor(v);
+            if (!p) continue;
+            if (p != current) {
+                glUseProgram(p->id);
+                current = p;
             }
-            glUniform1i(p.lightCount, count);
+            if (p->pass != passCounter) {
+                p->pass = passCounter;
+                glUniformMatrix4fv(p->view, 1, GL_FALSE, cam.view.m);
+                glUniformMatrix4fv(p->proj, 1, GL_FALSE, cam.projection.m);
+                glUniformMatrix4fv(p->shadowMatrix, 1, GL_FALSE, lightMatrix.m);
+                glUniform1i(p->tex, 0);
+                glUniform1i(p->shadowMap, 1);
+                glUniform1f(p->shadowTexel, shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
+                SetColor3(p->ambient, frame.ambientLight);
+                SetColor3(p->fogColor, frame.fogColor);
+                glUniform3f(p->fogParams, frame.fogDensity, frame.fogStartDistance, frame.fogEndDistance);
+            }
+            glUniformMatrix4fv(p->model, 1, GL_FALSE, d.localToWorld.m);
+            if (!d.unlit) {
+                float normal[9];
+                NormalMatrix(d.localToWorld, normal);
+                glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, normal);
+            }
+            glUniform4f(p->color, d.color.r, d.color.g, d.color.b, d.color.a);
+            if (v.cutout) glUniform1f(p->alphaCutoff, d.alphaCutoff);
+            if (v.sun && !d.unlit) {
+                SetColor3(p->sunColor, sunPerLayer->color, sunPerLayer->intensity);
+                const Vector3 dir = sunPerLayer->direction.normalized();
+                glUniform3f(p->sunDir, dir.x, dir.y, dir.z);
+            }
             if (count > 0) {
-                glUniform4fv(p.lightPosRange, count, posRange);
-                glUniform4fv(p.lightDirCos, count, dirCos);
-                glUniform3fv(p.lightColor, count, colors);
+                float posRange[glsl::MaxLocalLights * 4], dirCos[glsl::MaxLocalLights * 4],
+                    colors[glsl::MaxLocalLights * 3];
+                for (int i = 0; i < count; ++i) {
+                    const LightRecord& l = *lightPicks[static_cast<std::size_t>(i)].light;
+                    const Vector3 dir = l.direction.normalized();
+                    posRange[i * 4 + 0] = l.position.x;
+                    posRange[i * 4 + 1] = l.position.y;
+                    posRange[i * 4 + 2] = l.position.z;
+                    posRange[i * 4 + 3] = std::fmax(l.range, 1e-3f);
+                    dirCos[i * 4 + 0] = dir.x;
+                    dirCos[i * 4 + 1] = dir.y;
+                    dirCos[i * 4 + 2] = dir.z;
+                    dirCos[i * 4 + 3] =
+                        l.type == Light::Spot
+                            ? std::cos(Mathf::Clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad)
+                            : -2.0f;
+                    colors[i * 3 + 0] = l.color.r * l.intensity;
+                    colors[i * 3 + 1] = l.color.g * l.intensity;
+                    colors[i * 3 + 2] = l.color.b * l.intensity;
+                }
+                glUniform4fv(p->lightPosRange, count, posRange);
+                glUniform4fv(p->lightDirCos, count, dirCos);
+                glUniform3fv(p->lightColor, count, colors);
             }
-            const unsigned tex = d.texture ? d.texture->GlName(display) : 0;
-            glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture);
-            glBindVertexArray(m->vao);
+            unsigned tex = d.texture ? d.texture->GlName(display) : 0;
+            if (!tex) tex = whiteTexture;
+            if (tex != boundTexture) {
+                glBindTexture(GL_TEXTURE_2D, tex);
+                boundTexture = tex;
+            }
+            if (m->vao != boundVao) {
+                glBindVertexArray(m->vao);
+                boundVao = m->vao;
+            }
             glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
         }
     };
@@ -478,6 +605,7 @@ void GlRenderer::DrawScene(const FrameRecord& frame, const CameraRecord& cam, bo
 }
 
 void GlRenderer::Draw(const FrameRecord& frame) {
+    ++frameCounter;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frame.width, frame.height);
     glDisable(GL_CULL_FACE);  // imported maps are not trusted to keep one winding
@@ -487,6 +615,22 @@ void GlRenderer::Draw(const FrameRecord& frame) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    // Below full scale the scene goes to a smaller target, stretched over the window after.
+    const float scale = std::isfinite(frame.renderScale) ? std::clamp(frame.renderScale, 0.25f, 1.0f) : 1.0f;
+    drawFbo = 0;
+    drawWidth = frame.width;
+    drawHeight = frame.height;
+    if (scale < 0.999f && frame.width > 0 && frame.height > 0) {
+        const int w = std::max(1, static_cast<int>(std::lround(frame.width * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(frame.height * scale)));
+        if (EnsureTarget(scaled, w, h, true)) {
+            drawFbo = scaled.fbo;
+            drawWidth = w;
+            drawHeight = h;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+    glViewport(0, 0, drawWidth, drawHeight);
     if (frame.cameras.empty()) {
         // No camera renders: the screen shows black, as with no camera in a scene.
         glClearColor(0, 0, 0, 1);
@@ -514,6 +658,14 @@ void GlRenderer::Draw(const FrameRecord& frame) {
                     break;
                 }
         DrawScene(frame, cam, shadowed, lightMatrix);
+    }
+    if (drawFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, drawWidth, drawHeight, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, frame.width, frame.height);
     }
     PruneMeshes();
     // Leave a plain state for the overlay.

@@ -90,6 +90,7 @@ struct FrameRecord {
     int maxLights = 0;
     bool perPixelLighting = true, softShadows = false;
     std::vector<CameraRecord> cameras;
+    float renderScale = 1;  // the 3D scene's resolution against the window's (the UI stays full)
 
     // The first camera's draw of an object, or nullptr.
     const DrawRecord* Find(std::string_view objectName) const;
