@@ -66,6 +66,37 @@ bool SphereInView(const CameraRecord& cam, float aspect, Vector3 worldCenter, fl
     return !(outside(v.x, halfH) || outside(-v.x, halfH) || outside(v.y, halfV) || outside(-v.y, halfV));
 }
 
+// The distance beyond which the fog leaves less than half a step of 8-bit colour of a
+// surface: past it an opaque surface shows the fog colour alone, so it need not be drawn.
+float FogCullDistance(const RenderSettings& fog) {
+    if (!fog.fog) return Mathf::Infinity;
+    constexpr float kInvisible = 1.0f / 512.0f;
+    switch (fog.fogMode) {
+        case RenderSettings::Linear:
+            return fog.fogEndDistance > fog.fogStartDistance ? fog.fogEndDistance : Mathf::Infinity;
+        case RenderSettings::Exponential:
+            return fog.fogDensity > 0 ? -std::log(kInvisible) / fog.fogDensity : Mathf::Infinity;
+        case RenderSettings::ExponentialSquared:
+            return fog.fogDensity > 0 ? std::sqrt(-std::log(kInvisible)) / fog.fogDensity : Mathf::Infinity;
+    }
+    return Mathf::Infinity;
+}
+
+// Draws with their sort key: the distance from the camera to the nearest point of the
+// bounds (0 when the camera is inside them).
+struct Keyed {
+    float distance;
+    DrawRecord draw;
+};
+
+// Nearest first: closer surfaces fill the depth buffer before the ones they hide, so the
+// hidden pixels are rejected before they are shaded. Equal keys keep the scene's order.
+void AppendNearToFar(std::vector<Keyed>& keyed, std::vector<DrawRecord>& out) {
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.distance < b.distance; });
+    for (auto& k : keyed) out.push_back(std::move(k.draw));
+}
+
 Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -113,7 +144,10 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
     frame.lodBias = preset.lodBias;
     frame.maxLights = preset.maxLights;
     frame.perPixelLighting = tier.perPixelLighting;
-    frame.softShadows = tier.softShadows;
+    frame.softShadows = tier.softShadows && !preset.perVertexLighting;
+    if (preset.perVertexLighting) frame.perPixelLighting = false;
+    frame.renderScale = Mathf::Clamp(preset.renderScale, 0.1f, 1.0f);
+    frame.fogCullDistance = FogCullDistance(settings);
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
 
     std::vector<Camera*> cameras;
@@ -200,6 +234,10 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
         for (const LODGroup* g : groups)
             chosen[g] = g->SelectLevel(cr.position, cr.fieldOfView, frame.lodBias);
 
+        // Beyond the fog (or the far plane) an opaque draw is gone; a transparent one still
+        // lays its fog colour over what is behind it, so only the far plane drops it.
+        const float fogCull = frame.fogCullDistance;
+        std::vector<Keyed> opaque, pictures;
         std::vector<DrawRecord> transparent;
         for (MeshRenderer* r : renderers) {
             GameObject& go = r->gameObject();
@@ -214,9 +252,12 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
             d.kind = DrawRecord::Mesh;
             d.localToWorld = WorldMatrix(go.transform());
             const RenderCache::Sphere s = cache.LocalBounds(mesh);
-            if (!SphereInView(cr, aspect, d.localToWorld.MultiplyPoint3x4(s.center),
-                              s.radius * MaxAxisScale(d.localToWorld)))
-                continue;
+            const Vector3 center = d.localToWorld.MultiplyPoint3x4(s.center);
+            const float radius = s.radius * MaxAxisScale(d.localToWorld);
+            if (!SphereInView(cr, aspect, center, radius)) continue;
+            const bool transparentDraw = r->material && r->material->transparent;
+            const float nearest = std::fmax(Vector3::Distance(center, cr.position) - radius, 0.0f);
+            if (!transparentDraw && nearest > fogCull) continue;
             d.name = go.name();
             d.object = &go;
             d.layer = go.layer();
@@ -240,7 +281,10 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
             d.castShadows = r->castShadows;
             d.receiveShadows = r->receiveShadows;
             d.lodLevel = lodLevel;
-            (d.transparent ? transparent : cr.draws).push_back(std::move(d));
+            if (d.transparent)
+                transparent.push_back(std::move(d));
+            else
+                opaque.push_back({nearest, std::move(d)});
         }
         const auto quad = UnitQuad(world);
         for (Billboard* b : billboards) {
@@ -252,7 +296,10 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
             d.rotation = b->FacingRotation(cr.position);
             const Vector3 s = go.transform().lossyScale();
             d.scale = {b->size.x * s.x, b->size.y * s.y, 1.0f};
-            if (!SphereInView(cr, aspect, d.position, 0.5f * std::hypot(d.scale.x, d.scale.y))) continue;
+            const float radius = 0.5f * std::hypot(d.scale.x, d.scale.y);
+            if (!SphereInView(cr, aspect, d.position, radius)) continue;
+            const float nearest = std::fmax(Vector3::Distance(d.position, cr.position) - radius, 0.0f);
+            if (nearest > fogCull) continue;
             d.name = go.name();
             d.object = &go;
             d.layer = go.layer();
@@ -266,8 +313,13 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
             d.unlit = true;  // pictures show their own colours, whatever the light
             d.castShadows = b->castShadows;
             d.receiveShadows = false;
-            cr.draws.push_back(std::move(d));
+            pictures.push_back({nearest, std::move(d)});
         }
+        // Solid meshes first, then the cut-out pictures (whose shading is dearer and mostly
+        // hidden behind walls), then the transparent ones far to near.
+        cr.draws.reserve(opaque.size() + pictures.size() + transparent.size());
+        AppendNearToFar(opaque, cr.draws);
+        AppendNearToFar(pictures, cr.draws);
         std::sort(transparent.begin(), transparent.end(), [&](const DrawRecord& a, const DrawRecord& b) {
             return (a.position - cr.position).sqrMagnitude() > (b.position - cr.position).sqrMagnitude();
         });

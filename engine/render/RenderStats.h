@@ -90,6 +90,11 @@ struct FrameRecord {
     int maxLights = 0;
     bool perPixelLighting = true, softShadows = false;
     std::vector<CameraRecord> cameras;
+    // Share of the screen's width and height the scene is drawn at (the quality preset's).
+    float renderScale = 1.0f;
+    // Beyond this distance from a camera the fog covers an opaque surface completely, so
+    // nothing opaque further away is in `draws`; infinite without fog.
+    float fogCullDistance = Mathf::Infinity;
 
     // The first camera's draw of an object, or nullptr.
     const DrawRecord* Find(std::string_view objectName) const;
