@@ -147,7 +147,7 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
     frame.softShadows = tier.softShadows && !preset.perVertexLighting;
     if (preset.perVertexLighting) frame.perPixelLighting = false;
     frame.renderScale = Mathf::Clamp(preset.renderScale, 0.1f, 1.0f);
-    frame.fogCullDistance = FogCullDistance(settings);
+    const float fogCull = FogCullDistance(settings);
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
 
     std::vector<Camera*> cameras;
@@ -236,7 +236,7 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
 
         // Beyond the fog (or the far plane) an opaque draw is gone; a transparent one still
         // lays its fog colour over what is behind it, so only the far plane drops it.
-        const float fogCull = frame.fogCullDistance;
+        cr.fogCullDistance = fogCull;
         std::vector<Keyed> opaque, pictures;
         std::vector<DrawRecord> transparent;
         for (MeshRenderer* r : renderers) {
