@@ -1,6 +1,7 @@
 // Turns the scene into the frame record: cameras by depth, each with what it draws.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
@@ -54,17 +55,31 @@ float MaxAxisScale(const Matrix4x4& m) {
     return best;
 }
 
-// Conservative sphere against the view frustum, in view space (z forward).
-bool SphereInView(const CameraRecord& cam, float aspect, Vector3 worldCenter, float radius) {
-    const Vector3 v = cam.view.MultiplyPoint3x4(worldCenter);
-    if (v.z + radius < cam.nearClipPlane || v.z - radius > cam.farClipPlane) return false;
-    const float halfV = cam.fieldOfView * Mathf::Deg2Rad * 0.5f;
-    const float halfH = std::atan(std::tan(halfV) * aspect);
-    auto outside = [&](float coord, float half) {
-        return coord * std::cos(half) - v.z * std::sin(half) > radius;
-    };
-    return !(outside(v.x, halfH) || outside(-v.x, halfH) || outside(v.y, halfV) || outside(-v.y, halfV));
-}
+// A camera's view frustum for conservative sphere tests, in view space (z forward): the
+// side planes' sines and cosines worked out once per camera rather than per object.
+struct ViewVolume {
+    Matrix4x4 view;
+    float nearPlane, farPlane;
+    float cosH, sinH, cosV, sinV;
+
+    ViewVolume(const CameraRecord& cam, float aspect)
+        : view(cam.view), nearPlane(cam.nearClipPlane), farPlane(cam.farClipPlane) {
+        const float halfV = cam.fieldOfView * Mathf::Deg2Rad * 0.5f;
+        const float halfH = std::atan(std::tan(halfV) * aspect);
+        cosH = std::cos(halfH);
+        sinH = std::sin(halfH);
+        cosV = std::cos(halfV);
+        sinV = std::sin(halfV);
+    }
+
+    bool Holds(Vector3 worldCenter, float radius) const {
+        const Vector3 v = view.MultiplyPoint3x4(worldCenter);
+        if (v.z + radius < nearPlane || v.z - radius > farPlane) return false;
+        const float h = v.z * sinH, w = v.z * sinV;
+        return !(v.x * cosH - h > radius || -v.x * cosH - h > radius || v.y * cosV - w > radius ||
+                 -v.y * cosV - w > radius);
+    }
+};
 
 // The distance beyond which the fog leaves less than half a step of 8-bit colour of a
 // surface: past it an opaque surface shows the fog colour alone, so it need not be drawn.
@@ -82,20 +97,27 @@ float FogCullDistance(const RenderSettings& fog) {
     return Mathf::Infinity;
 }
 
-// Draws with their sort key: the distance from the camera to the nearest point of the
+// Draws with their sort keys: the distance from the camera to the nearest point of the
 // bounds (0 when the camera is inside them).
-struct Keyed {
-    float distance;
-    DrawRecord draw;
-};
+struct KeyedDraws {
+    std::vector<DrawRecord> draws;
+    std::vector<std::pair<float, std::uint32_t>> keys;
 
-// Nearest first: closer surfaces fill the depth buffer before the ones they hide, so the
-// hidden pixels are rejected before they are shaded. Equal keys keep the scene's order.
-void AppendNearToFar(std::vector<Keyed>& keyed, std::vector<DrawRecord>& out) {
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const Keyed& a, const Keyed& b) { return a.distance < b.distance; });
-    for (auto& k : keyed) out.push_back(std::move(k.draw));
-}
+    void Reserve(std::size_t n) {
+        draws.reserve(n);
+        keys.reserve(n);
+    }
+    void Add(float distance, DrawRecord d) {
+        keys.emplace_back(distance, static_cast<std::uint32_t>(draws.size()));
+        draws.push_back(std::move(d));
+    }
+    // Nearest first: closer surfaces fill the depth buffer before the ones they hide, so the
+    // hidden pixels are rejected before they are shaded. Equal keys keep the scene's order.
+    void AppendNearToFar(std::vector<DrawRecord>& out) {
+        std::sort(keys.begin(), keys.end());
+        for (const auto& k : keys) out.push_back(std::move(draws[k.second]));
+    }
+};
 
 Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -237,7 +259,10 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
         // Beyond the fog (or the far plane) an opaque draw is gone; a transparent one still
         // lays its fog colour over what is behind it, so only the far plane drops it.
         cr.fogCullDistance = fogCull;
-        std::vector<Keyed> opaque, pictures;
+        const ViewVolume volume(cr, aspect);
+        KeyedDraws opaque, pictures;
+        opaque.Reserve(renderers.size());
+        pictures.Reserve(billboards.size());
         std::vector<DrawRecord> transparent;
         for (MeshRenderer* r : renderers) {
             GameObject& go = r->gameObject();
@@ -254,7 +279,7 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
             const RenderCache::Sphere s = cache.LocalBounds(mesh);
             const Vector3 center = d.localToWorld.MultiplyPoint3x4(s.center);
             const float radius = s.radius * MaxAxisScale(d.localToWorld);
-            if (!SphereInView(cr, aspect, center, radius)) continue;
+            if (!volume.Holds(center, radius)) continue;
             const bool transparentDraw = r->material && r->material->transparent;
             const float nearest = std::fmax(Vector3::Distance(center, cr.position) - radius, 0.0f);
             if (!transparentDraw && nearest > fogCull) continue;
@@ -284,7 +309,7 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
             if (d.transparent)
                 transparent.push_back(std::move(d));
             else
-                opaque.push_back({nearest, std::move(d)});
+                opaque.Add(nearest, std::move(d));
         }
         const auto quad = UnitQuad(world);
         for (Billboard* b : billboards) {
@@ -297,7 +322,7 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
             const Vector3 s = go.transform().lossyScale();
             d.scale = {b->size.x * s.x, b->size.y * s.y, 1.0f};
             const float radius = 0.5f * std::hypot(d.scale.x, d.scale.y);
-            if (!SphereInView(cr, aspect, d.position, radius)) continue;
+            if (!volume.Holds(d.position, radius)) continue;
             const float nearest = std::fmax(Vector3::Distance(d.position, cr.position) - radius, 0.0f);
             if (nearest > fogCull) continue;
             d.name = go.name();
@@ -313,13 +338,13 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
             d.unlit = true;  // pictures show their own colours, whatever the light
             d.castShadows = b->castShadows;
             d.receiveShadows = false;
-            pictures.push_back({nearest, std::move(d)});
+            pictures.Add(nearest, std::move(d));
         }
         // Solid meshes first, then the cut-out pictures (whose shading is dearer and mostly
         // hidden behind walls), then the transparent ones far to near.
-        cr.draws.reserve(opaque.size() + pictures.size() + transparent.size());
-        AppendNearToFar(opaque, cr.draws);
-        AppendNearToFar(pictures, cr.draws);
+        cr.draws.reserve(opaque.draws.size() + pictures.draws.size() + transparent.size());
+        opaque.AppendNearToFar(cr.draws);
+        pictures.AppendNearToFar(cr.draws);
         std::sort(transparent.begin(), transparent.end(), [&](const DrawRecord& a, const DrawRecord& b) {
             return (a.position - cr.position).sqrMagnitude() > (b.position - cr.position).sqrMagnitude();
         });
