@@ -16,9 +16,12 @@
 //
 // Each frame is timed whole on the wall clock (the World's frame: simulation, frame record,
 // GL, overlay, swap), since most of the work is in the rasteriser's threads.
-//   ms_frame      wall milliseconds a frame
+//   ms_frame      wall milliseconds a frame (the median frame)
 //   budget_share  ms_frame / 16.7 (1: exactly the 60 fps budget)
 //   goal_share    0.5 (8.3 ms a frame: twice the budget)
+//   draws, triangles  what the last frame drew (after culling)
+//   cpu_ms_frame  CPU milliseconds a frame of all the process's threads (the rasteriser's
+//                 included): on a shared machine the steadier figure for before/after ratios
 // With NB_RENDER_SHOTS=<folder> each map case saves its last frame there as a PNG.
 #include <benchmark/benchmark.h>
 
@@ -28,6 +31,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <time.h>
 
 #include "bench/support/BenchGame.h"
 #include "engine/core/GameObject.h"
@@ -40,6 +46,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Quality.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderStats.h"
 #include "engine/render/VirtualDisplay.h"
 #include "game/nextbots/Nextbot.h"
 #include "game/nextbots/NextbotsController.h"
@@ -69,23 +76,32 @@ bool NeedDisplay(benchmark::State& state) {
     return false;
 }
 
-// Times `frames` whole frames and reports them against the budget.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Times whole frames and reports them against the budget.
 template <typename FrameFn>
 void TimeFrames(benchmark::State& state, FrameFn frame) {
-    double seconds = 0;
-    std::int64_t frames = 0;
+    std::vector<double> walls;
+    const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         const auto start = Clock::now();
         frame();
         const double s = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(s);
-        seconds += s;
-        ++frames;
+        walls.push_back(s);
     }
-    const double ms = frames > 0 ? seconds * 1000.0 / static_cast<double>(frames) : 0.0;
+    const double cpu = ProcessCpuSeconds() - cpuStart;
+    if (walls.empty()) return;
+    std::sort(walls.begin(), walls.end());
+    const double ms = walls[walls.size() / 2] * 1000.0;
     state.counters["ms_frame"] = ms;
     state.counters["budget_share"] = ms / kBudgetMs;
     state.counters["goal_share"] = kGoalShare;
+    state.counters["cpu_ms_frame"] = cpu * 1000.0 / static_cast<double>(walls.size());
 }
 
 // The horizontal direction from `eye` with the longest clear line, up to `reach` metres.
@@ -139,6 +155,18 @@ bool PutNextbotsInView(engine::World& world) {
     return true;
 }
 
+// What the last frame drew: the culling's effect.
+void CountDraws(benchmark::State& state, engine::World& world) {
+    double draws = 0, triangles = 0;
+    for (const auto& cam : world.Service<engine::RenderStats>().lastFrame().cameras)
+        for (const auto& d : cam.draws) {
+            ++draws;
+            if (d.mesh) triangles += static_cast<double>(d.mesh->indices.size() / 3);
+        }
+    state.counters["draws"] = draws;
+    state.counters["triangles"] = triangles;
+}
+
 void BM_MapFrame(benchmark::State& state) {
     const std::string& map = nbbench::ShippedMaps()[static_cast<std::size_t>(state.range(0))];
     const int nextbots = static_cast<int>(state.range(1));
@@ -171,6 +199,7 @@ void BM_MapFrame(benchmark::State& state) {
     TimeFrames(state, [&] { world.Frame(1.0f / 60.0f); });
     state.SetLabel(map + (low ? " low+fog+flashlight" : " default"));
     state.counters["nextbots"] = nextbots;
+    CountDraws(state, world);
     if (const char* dir = std::getenv("NB_RENDER_SHOTS"))
         world.Service<engine::Display>().SaveScreenshot(
             std::string(dir) + "/" + map + "_" + std::to_string(nextbots) + (low ? "_low" : "") + ".png");

@@ -1,6 +1,7 @@
 // Turns the scene into the frame record: cameras by depth, each with what it draws.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
@@ -54,17 +55,69 @@ float MaxAxisScale(const Matrix4x4& m) {
     return best;
 }
 
-// Conservative sphere against the view frustum, in view space (z forward).
-bool SphereInView(const CameraRecord& cam, float aspect, Vector3 worldCenter, float radius) {
-    const Vector3 v = cam.view.MultiplyPoint3x4(worldCenter);
-    if (v.z + radius < cam.nearClipPlane || v.z - radius > cam.farClipPlane) return false;
-    const float halfV = cam.fieldOfView * Mathf::Deg2Rad * 0.5f;
-    const float halfH = std::atan(std::tan(halfV) * aspect);
-    auto outside = [&](float coord, float half) {
-        return coord * std::cos(half) - v.z * std::sin(half) > radius;
-    };
-    return !(outside(v.x, halfH) || outside(-v.x, halfH) || outside(v.y, halfV) || outside(-v.y, halfV));
+// A camera's view frustum for conservative sphere tests, in view space (z forward): the
+// side planes' sines and cosines worked out once per camera rather than per object.
+struct ViewVolume {
+    Matrix4x4 view;
+    float nearPlane, farPlane;
+    float cosH, sinH, cosV, sinV;
+
+    ViewVolume(const CameraRecord& cam, float aspect)
+        : view(cam.view), nearPlane(cam.nearClipPlane), farPlane(cam.farClipPlane) {
+        const float halfV = cam.fieldOfView * Mathf::Deg2Rad * 0.5f;
+        const float halfH = std::atan(std::tan(halfV) * aspect);
+        cosH = std::cos(halfH);
+        sinH = std::sin(halfH);
+        cosV = std::cos(halfV);
+        sinV = std::sin(halfV);
+    }
+
+    bool Holds(Vector3 worldCenter, float radius) const {
+        const Vector3 v = view.MultiplyPoint3x4(worldCenter);
+        if (v.z + radius < nearPlane || v.z - radius > farPlane) return false;
+        const float h = v.z * sinH, w = v.z * sinV;
+        return !(v.x * cosH - h > radius || -v.x * cosH - h > radius || v.y * cosV - w > radius ||
+                 -v.y * cosV - w > radius);
+    }
+};
+
+// The distance beyond which the fog leaves less than half a step of 8-bit colour of a
+// surface: past it an opaque surface shows the fog colour alone, so it need not be drawn.
+float FogCullDistance(const RenderSettings& fog) {
+    if (!fog.fog) return Mathf::Infinity;
+    constexpr float kInvisible = 1.0f / 512.0f;
+    switch (fog.fogMode) {
+        case RenderSettings::Linear:
+            return fog.fogEndDistance > fog.fogStartDistance ? fog.fogEndDistance : Mathf::Infinity;
+        case RenderSettings::Exponential:
+            return fog.fogDensity > 0 ? -std::log(kInvisible) / fog.fogDensity : Mathf::Infinity;
+        case RenderSettings::ExponentialSquared:
+            return fog.fogDensity > 0 ? std::sqrt(-std::log(kInvisible)) / fog.fogDensity : Mathf::Infinity;
+    }
+    return Mathf::Infinity;
 }
+
+// Draws with their sort keys: the distance from the camera to the nearest point of the
+// bounds (0 when the camera is inside them).
+struct KeyedDraws {
+    std::vector<DrawRecord> draws;
+    std::vector<std::pair<float, std::uint32_t>> keys;
+
+    void Reserve(std::size_t n) {
+        draws.reserve(n);
+        keys.reserve(n);
+    }
+    void Add(float distance, DrawRecord d) {
+        keys.emplace_back(distance, static_cast<std::uint32_t>(draws.size()));
+        draws.push_back(std::move(d));
+    }
+    // Nearest first: closer surfaces fill the depth buffer before the ones they hide, so the
+    // hidden pixels are rejected before they are shaded. Equal keys keep the scene's order.
+    void AppendNearToFar(std::vector<DrawRecord>& out) {
+        std::sort(keys.begin(), keys.end());
+        for (const auto& k : keys) out.push_back(std::move(draws[k.second]));
+    }
+};
 
 Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -113,7 +166,10 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
     frame.lodBias = preset.lodBias;
     frame.maxLights = preset.maxLights;
     frame.perPixelLighting = tier.perPixelLighting;
-    frame.softShadows = tier.softShadows;
+    frame.softShadows = tier.softShadows && !preset.perVertexLighting;
+    if (preset.perVertexLighting) frame.perPixelLighting = false;
+    frame.renderScale = Mathf::Clamp(preset.renderScale, 0.1f, 1.0f);
+    const float fogCull = FogCullDistance(settings);
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
 
     std::vector<Camera*> cameras;
@@ -200,6 +256,13 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
         for (const LODGroup* g : groups)
             chosen[g] = g->SelectLevel(cr.position, cr.fieldOfView, frame.lodBias);
 
+        // Beyond the fog (or the far plane) an opaque draw is gone; a transparent one still
+        // lays its fog colour over what is behind it, so only the far plane drops it.
+        cr.fogCullDistance = fogCull;
+        const ViewVolume volume(cr, aspect);
+        KeyedDraws opaque, pictures;
+        opaque.Reserve(renderers.size());
+        pictures.Reserve(billboards.size());
         std::vector<DrawRecord> transparent;
         for (MeshRenderer* r : renderers) {
             GameObject& go = r->gameObject();
@@ -214,9 +277,12 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
             d.kind = DrawRecord::Mesh;
             d.localToWorld = WorldMatrix(go.transform());
             const RenderCache::Sphere s = cache.LocalBounds(mesh);
-            if (!SphereInView(cr, aspect, d.localToWorld.MultiplyPoint3x4(s.center),
-                              s.radius * MaxAxisScale(d.localToWorld)))
-                continue;
+            const Vector3 center = d.localToWorld.MultiplyPoint3x4(s.center);
+            const float radius = s.radius * MaxAxisScale(d.localToWorld);
+            if (!volume.Holds(center, radius)) continue;
+            const bool transparentDraw = r->material && r->material->transparent;
+            const float nearest = std::fmax(Vector3::Distance(center, cr.position) - radius, 0.0f);
+            if (!transparentDraw && nearest > fogCull) continue;
             d.name = go.name();
             d.object = &go;
             d.layer = go.layer();
@@ -240,7 +306,10 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
             d.castShadows = r->castShadows;
             d.receiveShadows = r->receiveShadows;
             d.lodLevel = lodLevel;
-            (d.transparent ? transparent : cr.draws).push_back(std::move(d));
+            if (d.transparent)
+                transparent.push_back(std::move(d));
+            else
+                opaque.Add(nearest, std::move(d));
         }
         const auto quad = UnitQuad(world);
         for (Billboard* b : billboards) {
@@ -252,7 +321,10 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
             d.rotation = b->FacingRotation(cr.position);
             const Vector3 s = go.transform().lossyScale();
             d.scale = {b->size.x * s.x, b->size.y * s.y, 1.0f};
-            if (!SphereInView(cr, aspect, d.position, 0.5f * std::hypot(d.scale.x, d.scale.y))) continue;
+            const float radius = 0.5f * std::hypot(d.scale.x, d.scale.y);
+            if (!volume.Holds(d.position, radius)) continue;
+            const float nearest = std::fmax(Vector3::Distance(d.position, cr.position) - radius, 0.0f);
+            if (nearest > fogCull) continue;
             d.name = go.name();
             d.object = &go;
             d.layer = go.layer();
@@ -266,8 +338,13 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
             d.unlit = true;  // pictures show their own colours, whatever the light
             d.castShadows = b->castShadows;
             d.receiveShadows = false;
-            cr.draws.push_back(std::move(d));
+            pictures.Add(nearest, std::move(d));
         }
+        // Solid meshes first, then the cut-out pictures (whose shading is dearer and mostly
+        // hidden behind walls), then the transparent ones far to near.
+        cr.draws.reserve(opaque.draws.size() + pictures.draws.size() + transparent.size());
+        opaque.AppendNearToFar(cr.draws);
+        pictures.AppendNearToFar(cr.draws);
         std::sort(transparent.begin(), transparent.end(), [&](const DrawRecord& a, const DrawRecord& b) {
             return (a.position - cr.position).sqrMagnitude() > (b.position - cr.position).sqrMagnitude();
         });

@@ -5,11 +5,16 @@
 namespace engine {
 
 const std::vector<QualityPreset>& QualitySettings::Presets() {
-    // Even the lowest level keeps one local light: the flashlight is part of the game.
+    // Even the lowest level keeps one local light: the flashlight is part of the game. The two
+    // low levels are for software renderers and slow machines: no shadows, lighting per
+    // vertex and fewer pixels shaded.
     static const std::vector<QualityPreset> presets = {
-        {"Very Low", false, 512, 20.0f, 0.3f, 1},  {"Low", false, 512, 20.0f, 0.4f, 2},
-        {"Medium", true, 1024, 30.0f, 0.7f, 2},    {"High", true, 2048, 40.0f, 1.0f, 4},
-        {"Very High", true, 2048, 60.0f, 1.5f, 4}, {"Ultra", true, 4096, 80.0f, 2.0f, 8},
+        {"Very Low", false, 512, 20.0f, 0.3f, 1, 0.5f, true},
+        {"Low", false, 512, 20.0f, 0.4f, 2, 0.75f, true},
+        {"Medium", true, 1024, 30.0f, 0.7f, 2},
+        {"High", true, 2048, 40.0f, 1.0f, 4},
+        {"Very High", true, 2048, 60.0f, 1.5f, 4},
+        {"Ultra", true, 4096, 80.0f, 2.0f, 8},
     };
     return presets;
 }

@@ -15,6 +15,11 @@ struct QualityPreset {
     float shadowDistance;  // metres from the camera covered by the shadow map
     float lodBias;         // > 1 keeps detailed levels further away
     int maxLights;         // spot and point lights per object
+    // Share of the window's width and height the 3D scene is drawn at (then stretched to
+    // fill it): below 1 the levels meant for software GL and slow machines shade far fewer
+    // pixels. The UI stays sharp at the full size.
+    float renderScale = 1.0f;
+    bool perVertexLighting = false;  // true: light per vertex whatever the graphics tier
 };
 
 struct TierPreset {

@@ -68,8 +68,12 @@ struct CameraRecord {
     Color clearColor;         // background colour (when not the skybox)
     Color skyTop, skyBottom;  // the skybox gradient when clearsToSkybox
     Matrix4x4 view, projection;
-    std::vector<DrawRecord> draws;    // opaque first, then transparent far to near
+    // Solid meshes near to far, then cut-out pictures near to far, then transparent far to near.
+    std::vector<DrawRecord> draws;
     std::vector<LightRecord> lights;  // enabled lights, directional first
+    // Beyond this distance from the camera the fog covers an opaque surface completely, so
+    // nothing opaque further away is in `draws`; infinite without fog.
+    float fogCullDistance = Mathf::Infinity;
 
     const DrawRecord* Find(std::string_view objectName) const;
 };
