@@ -24,7 +24,9 @@ namespace {
 
 using engine::Vector3;
 
+// The same chase in every run (a fixed seed, fixed lengths), so runs compare like for like.
 constexpr int kWarmUpSeconds = 10;
+constexpr int kMeasuredSeconds = 10;
 
 void BM_Chase(benchmark::State& state) {
     const std::string& map = nbbench::ShippedMaps()[static_cast<std::size_t>(state.range(0))];
@@ -76,6 +78,7 @@ void BM_Chase(benchmark::State& state) {
 BENCHMARK(BM_Chase)
     ->ArgNames({"map", "nextbots"})
     ->ArgsProduct({{0, 1, 2}, {1, 50, 200, 500}})
+    ->Iterations(kMeasuredSeconds)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
