@@ -1,7 +1,8 @@
 // The chase on every shipped map: the headless game (built as the game binary builds it) with
 // 1, 50, 200 and 500 nextbots of two kinds hunting a player who cannot die, with their sight,
 // kicks, sound and the player's body. Each iteration is one simulated second (50 fixed steps)
-// while the player runs a slow circle around the spawn so the paths keep changing. Rates are
+// while the player runs a slow circle around the spawn so the paths keep changing; the first
+// seconds of the chase run before the clock starts. Rates are
 // per CPU second of the game's one thread: the shared machine's wall clock says more about
 // its other users than about the game.
 //   sim_x            simulated seconds per wall second (above 1: faster than real time)
@@ -23,6 +24,10 @@ namespace {
 
 using engine::Vector3;
 
+// The same chase in every run (a fixed seed, fixed lengths), so runs compare like for like.
+constexpr int kWarmUpSeconds = 10;
+constexpr int kMeasuredSeconds = 10;
+
 void BM_Chase(benchmark::State& state) {
     const std::string& map = nbbench::ShippedMaps()[static_cast<std::size_t>(state.range(0))];
     const int count = static_cast<int>(state.range(1));
@@ -42,13 +47,19 @@ void BM_Chase(benchmark::State& state) {
     const Vector3 centre = body.position();
 
     float t = 0;
-    long long steps = 0;
-    for (auto _ : state) {
+    auto simulateSecond = [&] {
         for (int i = 0; i < 50; ++i) {
             t += 0.02f;
             body.SetPosition(centre + Vector3{std::cos(t * 0.3f) * 8, 0, std::sin(t * 0.3f) * 8});
             g.world.RunFrames(1);
         }
+    };
+    // Untimed: the nextbots leave their spawn points and close in, so every measured second
+    // is a chase in full swing, however many seconds the run measures.
+    for (int s = 0; s < kWarmUpSeconds; ++s) simulateSecond();
+    long long steps = 0;
+    for (auto _ : state) {
+        simulateSecond();
         steps += 50;
     }
     const auto* controller = game::NextbotsController::instance();
@@ -67,6 +78,7 @@ void BM_Chase(benchmark::State& state) {
 BENCHMARK(BM_Chase)
     ->ArgNames({"map", "nextbots"})
     ->ArgsProduct({{0, 1, 2}, {1, 50, 200, 500}})
+    ->Iterations(kMeasuredSeconds)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

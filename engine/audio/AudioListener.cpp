@@ -13,6 +13,15 @@ void AudioListener::OnEnable() {
     world().Service<AudioSystem>().RegisterListener(this);
 }
 
+void AudioLowPassFilter::OnEnable() {
+    ++world().Service<AudioSystem>().filtersOn;
+}
+
+void AudioLowPassFilter::OnDisable() {
+    if (AudioSystem* audio = world().TryService<AudioSystem>(); audio && audio->filtersOn > 0)
+        --audio->filtersOn;
+}
+
 float AudioLowPassFilter::HighFrequencyGain(float cutoffHz) {
     // A first-order low-pass at cutoffHz passes this much of a 5 kHz tone.
     const float c = std::clamp(cutoffHz, 10.0f, 22000.0f);

@@ -15,6 +15,10 @@ public:
 
     // The EFX high-frequency gain (at its 5 kHz reference) that gives about this cutoff.
     static float HighFrequencyGain(float cutoffHz);
+
+    // The audio service counts the filters that are on, so sources skip the look-up when none is.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -274,7 +274,7 @@ void AudioSystem::Shape(const AudioSource& source, AudioVoice& voice) {
     voice.devicePosition[0] = place.alPosition.x;
     voice.devicePosition[1] = place.alPosition.y;
     voice.devicePosition[2] = place.alPosition.z;
-    const auto* filter = source.GetComponent<AudioLowPassFilter>();
+    const auto* filter = filtersOn > 0 ? source.GetComponent<AudioLowPassFilter>() : nullptr;
     voice.lowpassCutoff = filter && filter->isActiveAndEnabled()
                               ? Mathf::Clamp(filter->cutoffFrequency, 10.0f, 22000.0f)
                               : 0.0f;

@@ -82,6 +82,7 @@ public:
 private:
     friend class AudioSource;
     friend class AudioListener;
+    friend class AudioLowPassFilter;
 
     void Init(AudioBackend wanted);
     void Register(AudioSource* source);
@@ -115,6 +116,7 @@ private:
     Vector3 listenerPos{};
     Quaternion listenerRot{};
     bool efxMissingLogged = false;
+    int filtersOn = 0;  // AudioLowPassFilters active and enabled anywhere in the World
 };
 
 }  // namespace engine

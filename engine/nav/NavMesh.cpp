@@ -244,7 +244,20 @@ int NavMesh::DetailLevel(Vector3 p) const {
 void NavMesh::Step(float dt) {
     if (!crowdSim || !(dt > 0)) return;
     for (NavMeshAgent* a : agents) a->BeforeStep();
+    // Agents off their steering phase sit out the crowd's update (it only visits active
+    // slots) and coast instead; the flag is theirs again before anything else sees it.
+    ++stepCount;
+    coasting.clear();
+    for (NavMeshAgent* a : agents)
+        if (a->CoastsThisStep(stepCount)) {
+            crowdSim->getEditableAgent(a->crowdIndex)->active = false;
+            coasting.push_back(a);
+        }
     crowdSim->update(dt, nullptr);
+    for (NavMeshAgent* a : coasting) {
+        crowdSim->getEditableAgent(a->crowdIndex)->active = true;
+        a->Coast(dt);
+    }
     for (NavMeshAgent* a : agents) a->AfterStep(dt);
 }
 

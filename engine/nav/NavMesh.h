@@ -82,15 +82,18 @@ public:
     void Step(float dt);
 
     // Where players watch: agents within kNearDetail of the nearest point steer with the full
-    // query range and avoidance sampling, those farther out with cheaper settings (a smaller
-    // range, coarse sampling, and past kFarDetail separation only), which nobody can tell
-    // apart from that far. No points (the default): every agent gets the full settings.
+    // query range and avoidance sampling, every step; those farther out with cheaper settings
+    // (a smaller range, coarse sampling, and past kFarDetail separation only) and steer only
+    // every kSteerEvery[level] steps, each agent on its own phase; between those steps they
+    // coast on along their corridor at the velocity they have. Nobody can tell that apart from
+    // that far. No points (the default): every agent gets the full settings every step.
     void SetDetailFocus(const std::vector<Vector3>& points) {
         detailFocus.assign(points.begin(), points.end());
     }
     void ClearDetailFocus() { detailFocus.clear(); }
     static constexpr float kNearDetail = 10.0f;
     static constexpr float kFarDetail = 25.0f;
+    static constexpr int kSteerEvery[3] = {1, 2, 4};
 
     // Half extents of the box searched when an agent or query point is put on the mesh.
     Vector3 queryExtents() const;
@@ -124,7 +127,9 @@ private:
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> navQuery;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowdSim;
     std::unique_ptr<dtQueryFilter> queryFilter;
-    std::vector<NavMeshAgent*> agents;  // enabled agents, in the order they were enabled
+    std::vector<NavMeshAgent*> agents;    // enabled agents, in the order they were enabled
+    std::vector<NavMeshAgent*> coasting;  // agents the crowd leaves out of this step
+    unsigned stepCount = 0;
     std::vector<Vector3> detailFocus;
     struct SnapMemo {
         Vector3 point, onMesh;

@@ -2,6 +2,7 @@
 
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourPathQueue.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,8 +41,11 @@ constexpr DetailSettings kDetail[3] = {
     {4.0f, 15.0f, DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION, 2},
 };
 
-void ApplyDetail(dtCrowdAgentParams& params, int detail) {
+// The crowd turns the velocity by at most maxAcceleration * dt in a step it steers; an agent
+// it steers every n steps gets n times that, so it gathers speed as fast as one steered always.
+void ApplyDetail(dtCrowdAgentParams& params, float acceleration, int detail) {
     const DetailSettings& d = kDetail[detail];
+    params.maxAcceleration = std::max(0.0f, acceleration) * static_cast<float>(NavMesh::kSteerEvery[detail]);
     params.collisionQueryRange = params.radius * d.queryRadii;
     params.pathOptimizationRange = params.radius * d.optimizeRadii;
     params.updateFlags = d.flags;
@@ -96,11 +100,10 @@ void NavMeshAgent::Place() {
     dtCrowdAgentParams params{};
     params.radius = radius;
     params.height = height;
-    params.maxAcceleration = acceleration;
     params.maxSpeed = isStopped ? 0.0f : speed;
     params.separationWeight = 2.0f;
     pushedDetail = service->DetailLevel(on);
-    ApplyDetail(params, pushedDetail);
+    ApplyDetail(params, acceleration, pushedDetail);
     params.queryFilterType = 0;
     params.userData = this;
     int idx = service->crowd()->addAgent(&on.x, &params);
@@ -234,10 +237,9 @@ void NavMeshAgent::PushParams(float effectiveSpeed, int detail) {
     dtCrowd* crowd = service->crowd();
     dtCrowdAgentParams params = crowd->getAgent(crowdIndex)->params;
     params.maxSpeed = std::max(0.0f, effectiveSpeed);
-    params.maxAcceleration = std::max(0.0f, acceleration);
     params.radius = std::max(0.0f, radius);
     params.height = std::max(0.01f, height);
-    ApplyDetail(params, detail);
+    ApplyDetail(params, acceleration, detail);
     crowd->updateAgentParameters(crowdIndex, &params);
     pushedSpeed = effectiveSpeed, pushedAccel = acceleration, pushedRadius = radius, pushedHeight = height;
     pushedDetail = detail;
@@ -267,6 +269,39 @@ void NavMeshAgent::BeforeStep() {
             wanted = std::min(wanted, std::sqrt(2.0f * acceleration * (rem - stopAt)));
     }
     PushParams(wanted, service->DetailLevel(V(ag->npos)));
+}
+
+bool NavMeshAgent::CoastsThisStep(unsigned step) const {
+    if (crowdIndex < 0) return false;
+    const unsigned every = static_cast<unsigned>(NavMesh::kSteerEvery[pushedDetail]);
+    if (every <= 1 || (step + static_cast<unsigned>(crowdIndex)) % every == 0) return false;
+    // Only walking along a path coasts: links, a new request and a finished search (the
+    // crowd's queue keeps the result only a couple of steps) are the crowd's to handle.
+    dtCrowd* crowd = service->crowd();
+    const dtCrowdAgent* ag = crowd->getAgent(crowdIndex);
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
+    switch (ag->targetState) {
+        case DT_CROWDAGENT_TARGET_VALID:
+        case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+            break;
+        case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+            if (!dtStatusInProgress(crowd->getPathQueue()->getRequestStatus(ag->targetPathqRef)))
+                return false;
+            break;
+        default:
+            return false;
+    }
+    return ag->ncorners == 0 || !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION);
+}
+
+void NavMeshAgent::Coast(float dt) {
+    dtCrowdAgent* ag = service->crowd()->getEditableAgent(crowdIndex);
+    const float next[3] = {ag->npos[0] + ag->vel[0] * dt, ag->npos[1] + ag->vel[1] * dt,
+                           ag->npos[2] + ag->vel[2] * dt};
+    ag->corridor.movePosition(next, service->query(),
+                              service->crowd()->getFilter(ag->params.queryFilterType));
+    const float* at = ag->corridor.getPos();
+    ag->npos[0] = at[0], ag->npos[1] = at[1], ag->npos[2] = at[2];
 }
 
 void NavMeshAgent::AfterStep(float dt) {

@@ -65,6 +65,9 @@ private:
     void PushParams(float effectiveSpeed, int detail);
     void BeforeStep();         // external moves, braking, parameters
     void AfterStep(float dt);  // writes the crowd's result to the object
+    // True when the crowd does not steer this agent in step `step` (see NavMesh::SetDetailFocus).
+    bool CoastsThisStep(unsigned step) const;
+    void Coast(float dt);  // moves on along the corridor at the current velocity
     float CornerDistance() const;
 
     NavMesh* service = nullptr;  // set while registered; cleared by the service on its death

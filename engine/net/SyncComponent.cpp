@@ -144,8 +144,10 @@ void SyncComponent::RemoveField(SyncFieldBase* field) {
 }
 
 void SyncComponent::PublishField(const SyncFieldBase& field) {
+    // Offline nothing is registered: settle that before looking for a transport.
+    if (!IsRegistered()) return;
     IRoomTransport* t = transport();
-    if (t && t->InRoom() && IsRegistered()) t->SendField(netId, field.name(), field.Boxed());
+    if (t && t->InRoom()) t->SendField(netId, field.name(), field.Boxed());
 }
 
 SyncFieldBase::SyncFieldBase(SyncComponent& component, std::string name, FieldType type, SyncWrite writeMode)

@@ -222,7 +222,9 @@ void UiSystem::OnOverlay() {
     } else if (!display->IsReal() && backend) {
         backend.reset();
     }
-    if (canvases.empty() && areas.empty() && !backend) {
+    // Headless with no frame records (the game binary, the room server): nothing would draw
+    // or keep the list, so the pass is not run; BuildDrawList still runs one when asked.
+    if ((canvases.empty() && areas.empty() && !backend) || (!backend && !display->recordHeadlessFrames)) {
         drawList.Clear();
         return;
     }

@@ -2,7 +2,8 @@
 // The UI of one World: the canvases, the walk of their trees in drawing order, hit testing,
 // and the pass that draws them after the 3D frame (Display::onOverlay). With a real Display
 // the pass draws through Dear ImGui; headless it keeps the draw list it would have drawn
-// (lastDrawList), so tests see the same layout the player would.
+// (lastDrawList), so tests see the same layout the player would; headless without frame
+// records (Display::recordHeadlessFrames off) the pass does not run.
 #include <functional>
 #include <memory>
 #include <vector>

@@ -207,7 +207,7 @@ void Nextbot::SetSpeed() {
     summaryAngularSpeed = e->angularSpeed * m * c;
     summaryAacceleration = e->acceleration * m * c;
 
-    const float f = (isSeePlayer || targetDistance < 10.0f) ? 1.0f : 2.0f;
+    const float f = (isSeePlayer || targetDistance < kBoostDistance) ? 1.0f : 2.0f;
     if (engine::NavMeshAgent* agent = nma.get()) {
         agent->speed = f * defaultSummarySpeed;
         agent->angularSpeed = f * summaryAngularSpeed;

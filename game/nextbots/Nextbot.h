@@ -76,8 +76,8 @@ public:
     float _multiplayerWaitTime = 3.0f;
     engine::Vector3 lastPos{};
     engine::Vector3 nextbotCorePoint{};
-    bool isSeePlayer = false;
-    int sightWait = -1;  // far steps to skip before the next sight ray; -1: none cast yet
+    bool isSeePlayer = false;  // the last sight ray's answer (see StepSight for when one is cast)
+    int sightWait = -1;        // far steps to skip before the next sight ray; -1: none cast yet
     float dreamTime = 0.0f;
     bool isDreaming = false;
     float targetDistance = 0.0f;
@@ -103,7 +103,7 @@ public:
     // Takes the descriptor of nextbotId and applies it.
     void InitNextbot();
     // Agent speed, angular speed and acceleration from the tier, difficulty and critical
-    // multiplier, doubled while the target is unseen and 10 or more away.
+    // multiplier, doubled while the target is unseen and kBoostDistance or more away.
     void SetSpeed();
     // A new target (may be empty): clears the old target's noise first.
     void SetTarget(engine::Transform* newTarget);
@@ -143,7 +143,8 @@ public:
     static constexpr float kMaxEyeRaise = 1.7f;
     static constexpr float kSightHeight = 0.255f;
     static constexpr float kSightRange = 100.0f;
-    static constexpr float kSightMargin = 1.0f;  // past the aim point, into the target's body
+    static constexpr float kSightMargin = 1.0f;     // past the aim point, into the target's body
+    static constexpr float kBoostDistance = 10.0f;  // unseen from here on: twice the speed
     static constexpr float kFreshSightDistance = 12.0f;
     static constexpr int kSightInterval = 4;
     static constexpr float kNullSleepTime = 90.0f;

@@ -186,6 +186,12 @@ bool Nextbot::StepEyePoint() {
 }
 
 void Nextbot::StepSight() {
+    // What the nextbot sees decides two things only: a hit, inside killDistance, and the
+    // doubled chase speed, from kBoostDistance out. In between nothing reads it, so no ray.
+    if (!(targetDistance < killDistance) && targetDistance < kBoostDistance) {
+        sightWait = 0;  // look at once on leaving the band
+        return;
+    }
     // Beyond kFreshSightDistance a sight a few steps old changes nothing a player can notice
     // (it only picks the chase speed there), so far nextbots look every kSightInterval steps,
     // each on its own phase so the rays spread over the steps.

@@ -262,6 +262,29 @@ TEST_F(HeadlessAudio, LowPassFilterOnTheSameObjectIsReported) {
     EXPECT_EQ(AudioLowPassFilter::HighFrequencyGain(22000), 1.0f);
 }
 
+TEST_F(HeadlessAudio, LowPassFilterCountsOnlyWhileItsObjectIsActiveAndItLives) {
+    auto* s = MakeSource({});
+    auto* f = s->gameObject().AddComponent<AudioLowPassFilter>();
+    f->cutoffFrequency = 800;
+    s->Play();
+    // A filter on an object of its own muffles nothing, but switching it off must not
+    // make the one on the source's object count as off.
+    GameObject* other = world.CreateGameObject("Other");
+    other->AddComponent<AudioLowPassFilter>();
+    other->SetActive(false);
+    world.RunFrames(1);
+    EXPECT_FLOAT_EQ(VoicesOf(s)[0].lowpassCutoff, 800.0f);
+    world.DestroyImmediate(other);
+    world.RunFrames(1);
+    EXPECT_FLOAT_EQ(VoicesOf(s)[0].lowpassCutoff, 800.0f);
+    world.DestroyImmediate(f);
+    world.RunFrames(1);
+    EXPECT_EQ(VoicesOf(s)[0].lowpassCutoff, 0.0f);
+    s->gameObject().AddComponent<AudioLowPassFilter>()->cutoffFrequency = 1200;
+    world.RunFrames(1);
+    EXPECT_FLOAT_EQ(VoicesOf(s)[0].lowpassCutoff, 1200.0f);
+}
+
 TEST_F(HeadlessAudio, DestroyedSourcesLeaveNoVoicesBehind) {
     auto* s = MakeSource({});
     s->Play();

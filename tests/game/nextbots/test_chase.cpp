@@ -114,6 +114,47 @@ TEST_F(Chase, WallBlocksSightAndTheHitAndDoublesFarSpeed) {
     }
 }
 
+// What the nextbot saw at one distance must never decide a hit or the chase speed at another:
+// the target walks from `from` to `to` while a wall between them appears or goes.
+TEST_F(Chase, SightIsFreshWheneverAHitOrTheSpeedDependsOnIt) {
+    Floor(false);
+    struct Case {
+        float from;
+        bool wallBefore;
+        float to;
+        bool wallAfter;
+        std::size_t hits;
+        float factor;
+    } cases[] = {
+        {11, false, 5, true, 0, 1},    // seen far, then close behind a wall: no hit, plain speed
+        {5, true, 1.5f, false, 1, 1},  // hidden close, then in reach in the open: a hit
+        {5, false, 1.5f, true, 0, 1},  // in the open close, then in reach behind a wall: none
+        {5, false, 11, true, 0, 2},    // in the open close, then far behind a wall: twice the speed
+        {11, true, 11, false, 0, 1},   // hidden far, the wall goes: plain speed at once
+        {30, true, 11, false, 0, 1},   // hidden very far (rarely looked at), then near enough to look
+    };
+    for (const Case& c : cases) {
+        auto [nb, t] = Pair({0, 0, c.from});
+        engine::GameObject* holder = &nb->gameObject();
+        auto* agent = holder->AddComponent<engine::NavMeshAgent>();
+        agent->SetEnabled(false);  // read the speeds without moving
+        nb->nma = agent;
+        nb->killDistance = 2;
+        nb->stopTime = 10;
+        engine::GameObject* wall = c.wallBefore ? Wall({0, 1, 0.8f}, {6, 2, 0.2f}) : nullptr;
+        world.RunFrames(3);
+        if (wall) world.DestroyImmediate(wall);
+        wall = c.wallAfter ? Wall({0, 1, 0.8f}, {6, 2, 0.2f}) : nullptr;
+        t->transform().SetPosition({0, 0, c.to});
+        world.RunFrames(1);
+        EXPECT_EQ(t->hurts.size(), c.hits) << c.from << " to " << c.to;
+        EXPECT_NEAR(agent->speed, c.factor * nb->defaultSummarySpeed, 1e-4) << c.from << " to " << c.to;
+        world.DestroyImmediate(holder);
+        world.DestroyImmediate(&t->gameObject());
+        if (wall) world.DestroyImmediate(wall);
+    }
+}
+
 TEST_F(Chase, NoiseFallsWithDistanceAndTheNullNextbotMakesNone) {
     Floor(false);
     struct Case {

@@ -1,0 +1,76 @@
+// Agents far from every player steer only every few steps and coast in between: they must
+// still keep their speed, acceleration, walls and links as the agents close by do.
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "tests/nav/NavFixture.h"
+
+namespace navtest {
+namespace {
+
+using NavAgentDetail = NavWorld;
+
+// Nobody near: every agent gets the cheapest settings.
+const Vector3 kFarAway{500, 0, 500};
+
+struct Walk {
+    int stepsToArrive = -1;
+    bool enteredWall = false;
+    float fastest = 0;
+};
+
+// An agent walks around a wall to a goal; the focus (when given) is where the player stands.
+Walk WalkAroundWall(engine::World& world, engine::NavMesh& nav, const std::vector<Vector3>& focus) {
+    Walk w;
+    engine::GameObject* go = world.CreateGameObject("Agent");
+    go->transform().SetPosition({0, 0, -5});
+    auto* agent = go->AddComponent<engine::NavMeshAgent>();
+    agent->speed = 4.0f;
+    agent->acceleration = 20.0f;
+    const Vector3 goal{0, 0, 5};
+    if (!agent->SetDestination(goal)) return w;
+    nav.SetDetailFocus(focus);
+    Vector3 last = go->transform().position();
+    for (int step = 0; step < 500; ++step) {
+        world.RunFrames(1);
+        const Vector3 p = go->transform().position();
+        if (std::fabs(p.x) < 4.0f + 0.3f && std::fabs(p.z) < 0.5f + 0.3f) w.enteredWall = true;
+        w.fastest = std::max(w.fastest, Flat(p - last) / 0.02f);
+        last = p;
+        if (w.stepsToArrive < 0 && Flat(p - goal) < 0.1f) w.stepsToArrive = step;
+    }
+    world.Destroy(go);
+    world.RunFrames(1);
+    return w;
+}
+
+TEST_F(NavAgentDetail, AFarAgentWalksAroundAWallAsFastAsANearOne) {
+    ASSERT_TRUE(BakeFloor(20, {Block({0, 1, 0}, {8, 2, 1})}));
+    const Walk near = WalkAroundWall(world, nav(), {});
+    const Walk far = WalkAroundWall(world, nav(), {kFarAway});
+    ASSERT_GE(near.stepsToArrive, 0);
+    ASSERT_GE(far.stepsToArrive, 0) << "the far agent never arrived";
+    EXPECT_FALSE(far.enteredWall);
+    EXPECT_LE(far.fastest, 4.0f * 1.02f);
+    EXPECT_NEAR(far.stepsToArrive, near.stepsToArrive, near.stepsToArrive * 0.05f);
+}
+
+TEST_F(NavAgentDetail, FarAgentsGatherSpeedAtTheirAccelerationAndClimbLinks) {
+    std::vector<engine::NavBakeSource> geo{Block({0, -0.5f, 0}, {60, 1, 60}), Block({6, 1.5f, 0}, {4, 3, 4})};
+    ASSERT_TRUE(nav().Bake(geo, {}, {{{3.2f, 0, 0}, {4.8f, 3, 0}, true, 0}}));
+    nav().SetDetailFocus({kFarAway});
+    engine::NavMeshAgent* runner = MakeAgent({-25, 0, 20}, "Runner");
+    runner->speed = 10;
+    runner->acceleration = 5;
+    ASSERT_TRUE(runner->SetDestination({25, 0, 20}));
+    engine::NavMeshAgent* climber = MakeAgent({-5, 0, 0}, "Climber");
+    ASSERT_TRUE(climber->SetDestination({6.5f, 3, 1}));
+    world.RunSeconds(1.0f);
+    EXPECT_NEAR(Flat(runner->velocity()), 5.0f, 0.5f);
+    EXPECT_NEAR(runner->transform().position().x, -25 + 2.5f, 0.5f);
+    world.RunSeconds(5.0f);
+    EXPECT_LT(Vector3::Distance(climber->transform().position(), {6.5f, 3, 1}), 0.3f);
+}
+
+}  // namespace
+}  // namespace navtest
