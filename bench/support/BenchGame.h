@@ -1,7 +1,9 @@
 #pragma once
 // A whole game in one World, built the way the game binary builds it (display, input, audio,
 // UI, scenes), on a shipped map: what the game-level benchmarks play. Headless unless asked
-// for a window (then DISPLAY must name an X server, e.g. under xvfb-run).
+// for a window (then DISPLAY must name an X server: run under xvfb-run, or call
+// EnsureDisplay first).
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
+#include "engine/render/VirtualDisplay.h"
 #include "game/common/Content.h"
 #include "game/nextbots/NextbotsSetup.h"
 #include "game/scenes/Scenes.h"
@@ -27,6 +30,16 @@ inline std::string NextbotsList(int count) {
     std::string list = "0:" + std::to_string(first);
     if (second > 0) list += ",1:" + std::to_string(second);
     return list;
+}
+
+// A display for windowed runs: the one DISPLAY names, else a virtual one started here (it
+// stays up while `xvfb` lives). False with a reason when neither is there.
+inline bool EnsureDisplay(engine::VirtualDisplay& xvfb, std::string& error, int width = 1280,
+                          int height = 720) {
+    if (std::getenv("DISPLAY")) return true;
+    if (xvfb.running() || xvfb.Start(width, height)) return true;
+    error = xvfb.error();
+    return false;
 }
 
 struct BenchGame {
@@ -57,6 +70,9 @@ struct BenchGame {
         world.scenes().LoadScene(map);
         return true;
     }
+
+    // True when frames go to a real GL window.
+    bool windowed() { return world.Service<engine::Display>().IsReal(); }
 
 private:
     static engine::WorldOptions Options(bool window) {
