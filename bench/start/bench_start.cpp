@@ -7,7 +7,9 @@
 //                    on its worker. Timed: from the start of the frame in which the map's
 //                    scene is asked for to the end of the map's first drawn frame. Frames run
 //                    in real time as the game's own loop runs them. from_play_s is the whole
-//                    way from the play action, the loading screen's idle delay included.
+//                    way from the play action, the loading screen's idle delay included;
+//                    built_s the part until the map's scene is built (the rest is its
+//                    first frame).
 //   BM_FirstFrameCold  a fresh process straight into the map (no menu before it):  goal: 0.4 s
 //                    from the map's scene being asked for to its first drawn frame; each
 //                    iteration runs in a new process so nothing the process keeps helps it.
@@ -92,7 +94,7 @@ void BM_FirstFrame(benchmark::State& state) {
     const std::string& map = nbbench::ShippedMaps()[static_cast<std::size_t>(state.range(0))];
     const bool window = state.range(1) != 0;
     if (SkipWithoutDisplay(state, window)) return;
-    double fromPlay = 0;
+    double fromPlay = 0, toBuilt = 0;
     for (auto _ : state) {
         nbbench::BenchGame g(window);
         RealTimeFrames frames;
@@ -134,14 +136,18 @@ void BM_FirstFrame(benchmark::State& state) {
                 return;
             }
         }
+        const auto activated = Clock::now();
         frames.Frame(g.world);  // the map's first frame
         const auto end = Clock::now();
         if (!askedSeen) asked = play;
         state.SetIterationTime(Seconds(asked, end));
         fromPlay += Seconds(play, end);
+        toBuilt += Seconds(asked, activated);
     }
     state.SetLabel(map + (window ? " window, from the menu" : " headless, from the menu"));
-    state.counters["from_play_s"] = fromPlay / static_cast<double>(state.iterations());
+    const double n = static_cast<double>(state.iterations());
+    state.counters["from_play_s"] = fromPlay / n;
+    state.counters["built_s"] = toBuilt / n;
     state.counters["goal_s"] = 0.4;
 }
 BENCHMARK(BM_FirstFrame)

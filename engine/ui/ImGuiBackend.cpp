@@ -92,7 +92,8 @@ ImGuiUiBackend::ImGuiUiBackend(World& w, Display& d) : world(w), display(d), fon
     rendererReady = platformReady && ImGui_ImplOpenGL3_Init("#version 330");
     if (!rendererReady)
         world.log().Error("UI: Dear ImGui could not start on this window; the UI is not drawn");
-    RebuildFonts();
+    // The atlas is built at the first pass, once the first texts have asked for their
+    // characters: one build instead of one for ASCII and another at once for the rest.
     ImGui::SetCurrentContext(previous);
 }
 
