@@ -92,7 +92,8 @@ ImGuiUiBackend::ImGuiUiBackend(World& w, Display& d) : world(w), display(d), fon
     rendererReady = platformReady && ImGui_ImplOpenGL3_Init("#version 330");
     if (!rendererReady)
         world.log().Error("UI: Dear ImGui could not start on this window; the UI is not drawn");
-    RebuildFonts();
+    // The atlas is built at the first pass, once the first texts have asked for their
+    // characters: one build instead of one for ASCII and another at once for the rest.
     ImGui::SetCurrentContext(previous);
 }
 
@@ -179,6 +180,9 @@ void ImGuiUiBackend::Draw(const UiDrawList& list) {
             areas.push_back(&c);
             continue;
         }
+        // Nothing visible, nothing drawn: no texture bound or uploaded, no text laid out
+        // (the noise overlay sits fully transparent over the whole screen most of the game).
+        if ((ToU32(c.color) & IM_COL32_A_MASK) == 0) continue;
         if (c.clipped)
             draw.PushClipRect(at(c.clip.xMin(), c.clip.yMax()), at(c.clip.xMax(), c.clip.yMin()), true);
         ImVec2 topLeft = at(c.rect.xMin(), c.rect.yMax()), bottomRight = at(c.rect.xMax(), c.rect.yMin());

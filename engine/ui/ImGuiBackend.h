@@ -1,7 +1,8 @@
 #pragma once
 // The real UI backend: replays a UI draw list with Dear ImGui (SDL2 platform and OpenGL3
 // renderer backends, FreeType fonts) over the Display's frame. One per UiSystem; it owns an
-// ImGui context and makes it current around every call.
+// ImGui context and makes it current around every call. A command whose colour comes out
+// fully transparent is left out: its texture is not bound or uploaded, its text not laid out.
 #include <memory>
 #include <string>
 

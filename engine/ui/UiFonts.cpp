@@ -7,7 +7,7 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Utf8.h"
@@ -23,64 +23,78 @@ struct UiFonts::Face {
 };
 
 namespace {
+// One read of the whole file: the CJK collection is about 20 MB.
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return false;
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
 }
 }  // namespace
 
-UiFonts::UiFonts(Log* log, std::string latinPath, std::string cjkPath) {
+UiFonts::UiFonts(Log* logTo, std::string latinPath, std::string cjkPath)
+    : cjkFile(std::move(cjkPath)), log(logTo) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
         if (log) log->Error("UI fonts: FreeType did not start");
+        cjkTried = true;
         return;
     }
     library = lib;
-    auto open = [&](const std::string& path, bool cjk) {
-        auto f = std::make_unique<Face>();
-        f->path = path;
-        f->cjk = cjk;
-        if (!ReadFile(path, f->bytes)) {
-            if (log) log->Info("UI fonts: " + path + " not found; texts needing it will miss letters");
-            return;
-        }
-        // A collection holds one face per region; the simplified Chinese one is preferred for
-        // Han characters, the first one serves when it is absent.
-        FT_Face probe = nullptr;
-        if (FT_New_Memory_Face(lib, f->bytes.data(), static_cast<FT_Long>(f->bytes.size()), -1, &probe) !=
-            0) {
-            if (log) log->Warning("UI fonts: " + path + " is not a font FreeType can read");
-            return;
-        }
-        long count = probe->num_faces;
-        FT_Done_Face(probe);
-        for (long i = 0; cjk && i < count; ++i) {
-            FT_Face candidate = nullptr;
-            if (FT_New_Memory_Face(lib, f->bytes.data(), static_cast<FT_Long>(f->bytes.size()), i,
-                                   &candidate) != 0)
-                continue;
-            bool sc = candidate->family_name && std::strcmp(candidate->family_name, "Noto Sans CJK SC") == 0;
-            FT_Done_Face(candidate);
-            if (sc) {
-                f->faceIndex = static_cast<int>(i);
-                break;
-            }
-        }
-        if (FT_New_Memory_Face(lib, f->bytes.data(), static_cast<FT_Long>(f->bytes.size()), f->faceIndex,
-                               &f->face) != 0) {
-            if (log) log->Warning("UI fonts: " + path + " is not a font FreeType can read");
-            return;
-        }
-        faces.push_back(std::move(f));
-    };
-    open(latinPath, false);
-    open(cjkPath, true);
+    Open(latinPath, false);
     // Printable ASCII is always there, so typed text and numbers never wait for a rebuild.
     for (char32_t c = 0x20; c < 0x7F; ++c) chars.insert(c);
     chars.insert(0x2026);  // ellipsis
     chars.insert(0xFFFD);
+    // Without a Latin face every character comes from the CJK one.
+    if (!hasLatin()) cjkInUse = true;
+}
+
+void UiFonts::Open(const std::string& path, bool cjk) const {
+    FT_Library lib = static_cast<FT_Library>(library);
+    auto f = std::make_unique<Face>();
+    f->path = path;
+    f->cjk = cjk;
+    if (!ReadFile(path, f->bytes)) {
+        if (log) log->Info("UI fonts: " + path + " not found; texts needing it will miss letters");
+        return;
+    }
+    // A collection holds one face per region; the simplified Chinese one is preferred for
+    // Han characters, the first one serves when it is absent.
+    FT_Face probe = nullptr;
+    if (FT_New_Memory_Face(lib, f->bytes.data(), static_cast<FT_Long>(f->bytes.size()), -1, &probe) != 0) {
+        if (log) log->Warning("UI fonts: " + path + " is not a font FreeType can read");
+        return;
+    }
+    long count = probe->num_faces;
+    FT_Done_Face(probe);
+    for (long i = 0; cjk && i < count; ++i) {
+        FT_Face candidate = nullptr;
+        if (FT_New_Memory_Face(lib, f->bytes.data(), static_cast<FT_Long>(f->bytes.size()), i, &candidate) !=
+            0)
+            continue;
+        bool sc = candidate->family_name && std::strcmp(candidate->family_name, "Noto Sans CJK SC") == 0;
+        FT_Done_Face(candidate);
+        if (sc) {
+            f->faceIndex = static_cast<int>(i);
+            break;
+        }
+    }
+    if (FT_New_Memory_Face(lib, f->bytes.data(), static_cast<FT_Long>(f->bytes.size()), f->faceIndex,
+                           &f->face) != 0) {
+        if (log) log->Warning("UI fonts: " + path + " is not a font FreeType can read");
+        return;
+    }
+    faces.push_back(std::move(f));
+}
+
+void UiFonts::OpenCjk() const {
+    if (cjkTried) return;
+    cjkTried = true;
+    Open(cjkFile, true);
 }
 
 UiFonts::~UiFonts() {
@@ -91,6 +105,7 @@ UiFonts::~UiFonts() {
 }
 
 int UiFonts::faceCount() const {
+    OpenCjk();
     return static_cast<int>(faces.size());
 }
 
@@ -101,14 +116,23 @@ bool UiFonts::hasLatin() const {
 }
 
 bool UiFonts::hasCjk() const {
+    OpenCjk();
     for (auto& f : faces)
         if (f->cjk) return true;
     return false;
 }
 
-bool UiFonts::HasGlyph(char32_t c) const {
+bool UiFonts::LatinHas(char32_t c) const {
     for (auto& f : faces)
-        if (FT_Get_Char_Index(f->face, c) != 0) return true;
+        if (!f->cjk && FT_Get_Char_Index(f->face, c) != 0) return true;
+    return false;
+}
+
+bool UiFonts::HasGlyph(char32_t c) const {
+    if (LatinHas(c)) return true;
+    OpenCjk();
+    for (auto& f : faces)
+        if (f->cjk && FT_Get_Char_Index(f->face, c) != 0) return true;
     return false;
 }
 
@@ -117,12 +141,18 @@ bool UiFonts::Require(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         char32_t c = utf8::Next(text, i);
         if (c < 0x20 || c > 0xFFFF) continue;  // the atlas holds the basic plane only
-        added = chars.insert(c).second || added;
+        if (!chars.insert(c).second) continue;
+        added = true;
+        if (!cjkInUse && !LatinHas(c)) {
+            OpenCjk();
+            cjkInUse = true;
+        }
     }
     return added;
 }
 
 bool UiFonts::Build(ImFontAtlas& atlas) {
+    if (cjkInUse) OpenCjk();
     atlas.Clear();
     built.clear();
     ranges.clear();
@@ -141,10 +171,14 @@ bool UiFonts::Build(ImFontAtlas& atlas) {
         ImFont* font = nullptr;
         bool first = true;
         for (auto& f : faces) {
+            if (f->cjk && !cjkInUse) continue;
             ImFontConfig cfg;
             cfg.FontData = f->bytes.data();
             cfg.FontDataSize = static_cast<int>(f->bytes.size());
-            cfg.FontDataOwnedByAtlas = false;
+            // Marked as the atlas's own so that AddFont takes the bytes as they are instead of
+            // copying them (20 MB for the CJK face, at every size and every rebuild); marked
+            // back as ours below, so the atlas never frees what this object keeps.
+            cfg.FontDataOwnedByAtlas = true;
             cfg.FontNo = f->faceIndex;
             cfg.SizePixels = size;
             cfg.GlyphRanges = ranges.data();
@@ -152,6 +186,7 @@ bool UiFonts::Build(ImFontAtlas& atlas) {
             cfg.MergeMode = !first;
             std::snprintf(cfg.Name, sizeof cfg.Name, "%s %.0fpx", f->cjk ? "cjk" : "latin", size);
             ImFont* added = atlas.AddFont(&cfg);
+            atlas.ConfigData.back().FontDataOwnedByAtlas = false;
             if (first) font = added;
             first = false;
         }

@@ -110,4 +110,50 @@ TEST(UiRealDraw, PanelsPicturesAndTextLandWhereTheirRectsSay) {
     display.Close();
 }
 
+// The CJK face joins the atlas only once a text needs it: a CJK text that appears after
+// frames of Latin text alone still draws its own glyphs, not the fallback box.
+TEST(UiRealDraw, CjkTextAppearingAfterLatinOnlyFramesDrawsRealGlyphs) {
+    if (!std::filesystem::exists(UiFonts::LatinFontPath) || !std::filesystem::exists(UiFonts::CjkFontPath))
+        GTEST_SKIP() << "fonts-dejavu-core and fonts-noto-cjk are not installed";
+    VirtualDisplay xvfb;
+    if (!xvfb.Start(640, 480)) GTEST_SKIP() << xvfb.error();
+    [[maybe_unused]] LeakChecksOff leakChecksOff;
+    World world(nbtest::QuietOptions(false));
+    WorldScope scope(world);
+    Display& display = world.Service<Display>();
+    DisplayOptions window;
+    window.width = 640;
+    window.height = 480;
+    window.vsync = false;
+    window.resizable = false;
+    if (!display.Open(window) || !display.IsReal()) GTEST_SKIP() << "no GL window under Xvfb";
+
+    Canvas* canvas = ui::CreateCanvas(world, "Canvas");
+    auto label = [&](const char* name, float y) {
+        Text* t = ui::CreateText(canvas->gameObject(), name, "Play", 32);
+        ui::Place(*t->rectTransform(), {0, 0}, {0, 0}, {100, y}, {400, 60}, {0, 0});
+        t->color = Color::white();
+        return t;
+    };
+    Text* cjk = label("Cjk", 300);
+    Text* missing = label("Missing", 100);
+    world.RunFrames(2);
+    cjk->text = "开始游戏";
+    missing->text = "\xEE\x80\x80\xEE\x80\x80\xEE\x80\x80\xEE\x80\x80";  // U+E000 four times: no font has it
+    world.RunFrames(2);
+    Frame f;
+    ASSERT_TRUE(display.ReadPixels(f.rgba, f.w, f.h));
+    // Fallback glyphs would make both labels the same picture.
+    int lit = 0, differ = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 100; x < 500; ++x) {
+            const bool a = f.At(x, 300 + y).r > 0.5f, b = f.At(x, 100 + y).r > 0.5f;
+            lit += a;
+            differ += a != b;
+        }
+    EXPECT_GT(lit, 200) << "the CJK label drew nothing";
+    EXPECT_GT(differ, 200) << "the CJK label drew the fallback glyph";
+    display.Close();
+}
+
 }  // namespace

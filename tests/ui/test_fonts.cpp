@@ -71,6 +71,24 @@ TEST(UiFonts, TheAtlasBakesTheTextsCharactersWithFreeType) {
     EXPECT_LE(w * h, 2048 * 2048);
 }
 
+TEST(UiFonts, ACjkCharacterAskedForAfterALatinOnlyBuildIsBakedAtTheNextBuild) {
+    if (!FontsInstalled()) GTEST_SKIP() << "fonts-dejavu-core and fonts-noto-cjk are not installed";
+    UiFonts fonts;
+    fonts.Require("Play Грати Año");
+    ImFontAtlas atlas;
+    ASSERT_TRUE(fonts.Build(atlas));
+    EXPECT_NE(fonts.FontFor(16)->FindGlyphNoFallback(0x0413), nullptr);  // Г
+    EXPECT_EQ(fonts.FontFor(16)->FindGlyphNoFallback(0x6E38), nullptr);  // 游, not asked for yet
+    EXPECT_TRUE(fonts.Require("游戏 게임"));
+    ASSERT_TRUE(fonts.Build(atlas));
+    for (float size : UiFonts::BakeSizes)
+        for (char32_t c : utf8::Decode("游戏게임Play Г")) {
+            if (c == ' ') continue;
+            EXPECT_NE(fonts.FontFor(size)->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr)
+                << "U+" << std::hex << static_cast<unsigned>(c) << " at " << size;
+        }
+}
+
 TEST(UiFonts, MissingFilesAreLoggedAndLeaveTheRestWorking) {
     Log log;
     log.SetEchoToStderr(false);
