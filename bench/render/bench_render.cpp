@@ -3,12 +3,12 @@
 //
 //   BM_MapFrame   a shipped map, played as the game binary plays it (HUD, vignette and noise
 //                 overlay included), with 0 or 50 nextbots in view, at the quality a desktop
-//                 player starts with ("High", tier 3) and at the low level with the hardest
+//                 player starts with ("High", tier 3) and at "Very Low" with the hardest
 //                 difficulty's fog and the flashlight on.
 //                 "In view": once the map runs, the player turns to the longest clear line of
 //                 sight from the spawn and the nextbots are frozen (agents off, pictures still
-//                 animating) on five rows 6-30 m ahead (less where a wall is nearer) along it, spread inside
-//                 the field of view.
+//                 animating) on five rows 6-30 m ahead along it (less where a wall is nearer),
+//                 spread across the field of view; walls may hide some of them, as in play.
 //   BM_BoxField   the old synthetic scene (floor, 60 boxes, 50 billboards, fog, sun shadows
 //                 and a flashlight): the renderer alone, without the game.
 //   BM_FrameRecordHeadless  that scene's frame record built headless: the CPU walk that every
