@@ -1,6 +1,7 @@
 // What a frame leaves out (hidden by the fog) and the order it draws the rest in.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,32 @@ TEST_F(Culling, SolidNearToFarThenPicturesThenTransparentFarToNear) {
     AddBox("Floor", 40, 100);
     EXPECT_EQ(Drawn(), (std::vector<std::string>{"Floor", "SolidNear", "SolidMid", "SolidFar", "PictureNear",
                                                  "PictureFar", "GlassFar", "GlassNear"}));
+}
+
+TEST_F(Culling, EdgesOfTheViewKeepWhatStillShows) {
+    // 10 m ahead the 1280x720 view with 60 degrees vertically spans +-10.26 m across and
+    // +-5.77 m up and down. A unit box 0.3 m past an edge still shows a sliver; 2 m past, none.
+    struct Case {
+        Vector3 offset;  // from the edge point, outwards
+        const char* side;
+    };
+    const float halfW = 10.0f * std::tan(30.0f * Mathf::Deg2Rad) * 1280.0f / 720.0f;
+    const float halfH = 10.0f * std::tan(30.0f * Mathf::Deg2Rad);
+    for (Case c : {Case{{1, 0, 0}, "right"}, Case{{-1, 0, 0}, "left"}, Case{{0, 1, 0}, "top"},
+                   Case{{0, -1, 0}, "bottom"}}) {
+        SCOPED_TRACE(c.side);
+        const Vector3 edge{c.offset.x * halfW, c.offset.y * halfH, 10};
+        MeshRenderer* sliver = AddBox("Sliver", 0);
+        MeshRenderer* gone = AddBox("Gone", 0);
+        sliver->transform().SetPosition(edge + c.offset * 0.3f);
+        gone->transform().SetPosition(edge + c.offset * 2.0f);
+        world.RunFrames(1);
+        const FrameRecord& f = world.Service<RenderStats>().lastFrame();
+        EXPECT_NE(f.Find("Sliver"), nullptr);
+        EXPECT_EQ(f.Find("Gone"), nullptr);
+        world.DestroyImmediate(&sliver->gameObject());
+        world.DestroyImmediate(&gone->gameObject());
+    }
 }
 
 TEST_F(Culling, FogHidesWhatIsFullyInIt) {
