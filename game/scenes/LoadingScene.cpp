@@ -8,11 +8,31 @@
 #include "game/frontend/MapsAttributes.h"
 #include "game/frontend/MenuLayout.h"
 #include "game/frontend/SceneLoader.h"
+#include "game/player/PlayerSoundsContent.h"
 #include "game/scenes/MapScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/MenuUi.h"
 
 namespace game {
+namespace {
+
+// The loading screen waits a moment before it asks for the map: the player's sounds, the
+// same on every map, are decoded in that wait (after the screen's first frame is up) instead
+// of while the map is built. Once per World; a restart finds them decoded.
+class LoadingPreload : public engine::Component {
+public:
+    NB_TYPENAME(LoadingPreload)
+    void Update() override {
+        if (++frames < 2) return;
+        LoadPlayerSoundTables(world());
+        SetEnabled(false);
+    }
+
+private:
+    int frames = 0;
+};
+
+}  // namespace
 
 void BuildLoadingScene(engine::World& world) {
     namespace ui = engine::ui;
@@ -55,6 +75,7 @@ void BuildLoadingScene(engine::World& world) {
     // Grows from the left edge: the loader moves the right anchor with the progress.
     MenuLayout::Place(RT(bar), Stretch(0, 0, 0, 1));
 
+    canvas.AddComponent<LoadingPreload>();
     auto* loader = canvas.AddComponent<SceneLoader>();
     loader->loadingImage = RT(bar);
     loader->progressText = percent;
