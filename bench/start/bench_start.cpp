@@ -1,5 +1,7 @@
 // The start of a map, and the map load with the navigation bake alone.
 //   BM_MapLoad       MapLoader::Load with the nav bake, headless                  goal: 0.2 s
+//                    (the bake builds its tiles on threads of its own: the CPU column
+//                    counts only the thread that waits for them)
 //   BM_FirstFrame    from the menu, as a player starts a map (10 nextbots):       goal: 0.4 s
 //                    the menu is built and has drawn its frames (fonts, UI and its GL
 //                    programs are ready), then its play action loads "Loading Scene", which
