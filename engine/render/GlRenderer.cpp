@@ -466,6 +466,34 @@ bool GlRenderer::DrawShadowMap(const FrameRecord& frame, const CameraRecord& cam
     return true;
 }
 
+void GlRenderer::DrawDepthPrepass(const CameraRecord& cam) {
+    // Software GL shades every pixel a triangle covers unless the depth test already failed,
+    // and a map's big floors, walls and ceilings hide one another many times over: their
+    // depth first, and the lit pass shades the nearest surface only. Cut-out surfaces stay out
+    // (their depth depends on their pictures).
+    glsl::SceneVariant depthOnly;
+    depthOnly.depthOnly = true;
+    MainProgram* p = nullptr;
+    for (const DrawRecord& d : cam.draws) {
+        if (d.transparent || d.alphaCutoff > 0.0f) continue;
+        const GpuMesh* m = MeshFor(d.mesh);
+        if (!m) continue;
+        if (!p) {
+            p = ProgramFor(depthOnly);
+            if (!p) return;
+            glUseProgram(p->id);
+            glUniformMatrix4fv(p->view, 1, GL_FALSE, cam.view.m);
+            glUniformMatrix4fv(p->proj, 1, GL_FALSE, cam.projection.m);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        }
+        glUniformMatrix4fv(p->model, 1, GL_FALSE, d.localToWorld.m);
+        glBindVertexArray(m->vao);
+        glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    if (!p) return;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 void GlRenderer::DrawScene(const FrameRecord& frame, const CameraRecord& cam, bool shadowed,
                            const Matrix4x4& lightMatrix) {
     ++passCounter;
@@ -595,6 +623,7 @@ void GlRenderer::DrawScene(const FrameRecord& frame, const CameraRecord& cam, bo
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    DrawDepthPrepass(cam);
     pass(false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -99,6 +99,7 @@ private:
     // Returns the light-space matrix, or false when the frame has no shadow map.
     bool DrawShadowMap(const FrameRecord& frame, const CameraRecord& cam, const LightRecord& sun,
                        Matrix4x4& lightMatrix);
+    void DrawDepthPrepass(const CameraRecord& cam);
     void DrawScene(const FrameRecord& frame, const CameraRecord& cam, bool shadowed,
                    const Matrix4x4& lightMatrix);
 };
