@@ -376,7 +376,10 @@ bool GlRenderer::EnsureShadowMap(int size) {
 }
 
 void GlRenderer::DrawSky(const CameraRecord& cam, float aspect) {
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, after the solid surfaces' depth: only the pixels where the sky shows
+    // are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glUseProgram(skyProgram->id);
     const Vector3 r = cam.rotation * Vector3::right(), u = cam.rotation * Vector3::up(),
@@ -495,7 +498,7 @@ void GlRenderer::DrawDepthPrepass(const CameraRecord& cam) {
 }
 
 void GlRenderer::DrawScene(const FrameRecord& frame, const CameraRecord& cam, bool shadowed,
-                           const Matrix4x4& lightMatrix) {
+                           const Matrix4x4& lightMatrix, float skyAspect) {
     ++passCounter;
     const int fogMode = !frame.fog                                     ? 0
                         : frame.fogMode == RenderSettings::Linear      ? 1
@@ -624,6 +627,10 @@ void GlRenderer::DrawScene(const FrameRecord& frame, const CameraRecord& cam, bo
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     DrawDepthPrepass(cam);
+    if (skyAspect > 0.0f) {
+        DrawSky(cam, skyAspect);
+        glDepthMask(GL_TRUE);
+    }
     pass(false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -673,7 +680,6 @@ void GlRenderer::Draw(const FrameRecord& frame) {
             glClear(GL_DEPTH_BUFFER_BIT);
         } else if (cam.clearsToSkybox) {
             glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(cam, aspect);
         } else {
             glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -686,7 +692,7 @@ void GlRenderer::Draw(const FrameRecord& frame) {
                     if (l.shadows) shadowed = DrawShadowMap(frame, cam, l, lightMatrix);
                     break;
                 }
-        DrawScene(frame, cam, shadowed, lightMatrix);
+        DrawScene(frame, cam, shadowed, lightMatrix, cam.clearsColor && cam.clearsToSkybox ? aspect : 0.0f);
     }
     if (drawFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo);

@@ -100,8 +100,9 @@ private:
     bool DrawShadowMap(const FrameRecord& frame, const CameraRecord& cam, const LightRecord& sun,
                        Matrix4x4& lightMatrix);
     void DrawDepthPrepass(const CameraRecord& cam);
+    // `skyAspect` > 0: the sky gradient fills what the solid surfaces leave.
     void DrawScene(const FrameRecord& frame, const CameraRecord& cam, bool shadowed,
-                   const Matrix4x4& lightMatrix);
+                   const Matrix4x4& lightMatrix, float skyAspect);
 };
 
 }  // namespace engine
