@@ -324,6 +324,7 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const MeshD
         const Vector2 uv = i < m.uvs.size() ? m.uvs[i] : Vector2{};
         data.insert(data.end(), {p.x, p.y, p.z, q.x, q.y, q.z, uv.x, uv.y});
     }
+    g.serial = ++meshUploads;
     g.centre = (lo + hi) * 0.5f;
     g.radius = (hi - lo).magnitude() * 0.5f;
     glGenVertexArrays(1, &g.vao);
@@ -441,7 +442,7 @@ bool GlRenderer::DrawShadowMap(const FrameRecord& frame, const CameraRecord& cam
         if (2.0f * r < texel || std::fabs(at.x - c.x) > half + r || std::fabs(at.y - c.y) > half + r)
             continue;
         casters.push_back({m, &d.localToWorld});
-        hash.Add(m);
+        hash.Add(m->serial);
         hash.Add(d.localToWorld.m);
     }
     if (hash.h == 0) hash.h = 1;
