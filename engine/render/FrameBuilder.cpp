@@ -166,7 +166,7 @@ FrameRecord BuildFrameRecord(World& world, int width, int height) {
     frame.lodBias = preset.lodBias;
     frame.maxLights = preset.maxLights;
     frame.perPixelLighting = tier.perPixelLighting;
-    frame.softShadows = tier.softShadows && !preset.perVertexLighting;
+    frame.softShadows = tier.softShadows;
     if (preset.perVertexLighting) frame.perPixelLighting = false;
     frame.renderScale = Mathf::Clamp(preset.renderScale, 0.1f, 1.0f);
     const float fogCull = FogCullDistance(settings);
