@@ -72,5 +72,23 @@ TEST_F(NavAgentDetail, FarAgentsGatherSpeedAtTheirAccelerationAndClimbLinks) {
     EXPECT_LT(Vector3::Distance(climber->transform().position(), {6.5f, 3, 1}), 0.3f);
 }
 
+TEST_F(NavAgentDetail, FarAgentsHeadingToOnePointStillKeepApart) {
+    ASSERT_TRUE(BakeFloor(30));
+    nav().SetDetailFocus({kFarAway});
+    std::vector<engine::NavMeshAgent*> crowd;
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 0.785f;
+        crowd.push_back(MakeAgent({std::cos(a) * 10, 0, std::sin(a) * 10}));
+        ASSERT_TRUE(crowd.back()->SetDestination({0, 0, 0}));
+    }
+    world.RunSeconds(8.0f);
+    float closest = 1e9f;
+    for (std::size_t i = 0; i < crowd.size(); ++i)
+        for (std::size_t j = i + 1; j < crowd.size(); ++j)
+            closest =
+                std::min(closest, Flat(crowd[i]->transform().position() - crowd[j]->transform().position()));
+    EXPECT_GT(closest, 0.5f) << "two far agents stand on top of each other";
+}
+
 }  // namespace
 }  // namespace navtest
