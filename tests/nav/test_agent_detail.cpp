@@ -47,12 +47,15 @@ Walk WalkAroundWall(engine::World& world, engine::NavMesh& nav, const std::vecto
 TEST_F(NavAgentDetail, AFarAgentWalksAroundAWallAsFastAsANearOne) {
     ASSERT_TRUE(BakeFloor(20, {Block({0, 1, 0}, {8, 2, 1})}));
     const Walk near = WalkAroundWall(world, nav(), {});
-    const Walk far = WalkAroundWall(world, nav(), {kFarAway});
     ASSERT_GE(near.stepsToArrive, 0);
-    ASSERT_GE(far.stepsToArrive, 0) << "the far agent never arrived";
-    EXPECT_FALSE(far.enteredWall);
-    EXPECT_LE(far.fastest, 4.0f * 1.02f);
-    EXPECT_NEAR(far.stepsToArrive, near.stepsToArrive, near.stepsToArrive * 0.05f);
+    // Watched from 15 to 25 m away (the middle settings), and from nowhere near.
+    for (Vector3 focus : {Vector3{0, 0, 20}, kFarAway}) {
+        const Walk far = WalkAroundWall(world, nav(), {focus});
+        ASSERT_GE(far.stepsToArrive, 0) << "never arrived, watched from " << focus.z;
+        EXPECT_FALSE(far.enteredWall) << focus.z;
+        EXPECT_LE(far.fastest, 4.0f * 1.02f) << focus.z;
+        EXPECT_NEAR(far.stepsToArrive, near.stepsToArrive, near.stepsToArrive * 0.05f) << focus.z;
+    }
 }
 
 TEST_F(NavAgentDetail, FarAgentsGatherSpeedAtTheirAccelerationAndClimbLinks) {
