@@ -1,5 +1,7 @@
 // The start of a map, and the map load with the navigation bake alone.
 //   BM_MapLoad       MapLoader::Load with the nav bake, headless                  goal: 0.2 s
+//                    (the bake builds its tiles on threads of its own: the CPU column
+//                    counts only the thread that waits for them)
 //   BM_FirstFrame    from the menu, as a player starts a map (10 nextbots):       goal: 0.4 s
 //                    the menu is built and has drawn its frames (fonts, UI and its GL
 //                    programs are ready), then its play action loads "Loading Scene", which
@@ -12,7 +14,8 @@
 //                    first frame).
 //   BM_FirstFrameCold  a fresh process straight into the map (no menu before it):  goal: 0.4 s
 //                    from the map's scene being asked for to its first drawn frame; each
-//                    iteration runs in a new process so nothing the process keeps helps it.
+//                    iteration runs in a new process so nothing the process keeps helps it;
+//                    built_s the part until the map's scene is built.
 // window:1 draws in a real window (run under xvfb-run); skipped without a display.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -163,15 +166,18 @@ int RunColdChild(const std::string& map, bool window) {
     nbbench::BenchGame g(window);
     const auto start = Clock::now();
     if (!g.Load(map, kNextbots)) return 1;
-    g.world.RunFrames(2);  // the load applies at the end of the first; the second is the map's
+    g.world.RunFrames(1);  // the load applies at the end of the first frame
+    const double built = Seconds(start, Clock::now());
+    g.world.RunFrames(1);  // the map's first frame
     const double s = Seconds(start, Clock::now());
     if (!SceneIs(g.world, map)) return 1;
-    std::printf("%.6f\n", s);
+    std::printf("%.6f %.6f\n", s, built);
     return 0;
 }
 
-// Runs one cold start in a new process of this program; negative when it failed.
-double ColdChild(const std::string& map, bool window) {
+// Runs one cold start in a new process of this program: the seconds to the first frame
+// (negative when it failed) and to the scene built.
+double ColdChild(const std::string& map, bool window, double& built) {
     int out[2];
     if (pipe(out) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -194,21 +200,28 @@ double ColdChild(const std::string& map, bool window) {
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) return -1;
-    return std::strtod(text.c_str(), nullptr);
+    char* rest = nullptr;
+    const double s = std::strtod(text.c_str(), &rest);
+    built = std::strtod(rest, nullptr);
+    return s;
 }
 
 void BM_FirstFrameCold(benchmark::State& state) {
     const std::string& map = nbbench::ShippedMaps()[static_cast<std::size_t>(state.range(0))];
     const bool window = state.range(1) != 0;
     if (SkipWithoutDisplay(state, window)) return;
+    double toBuilt = 0;
     for (auto _ : state) {
-        const double s = ColdChild(map, window);
+        double built = 0;
+        const double s = ColdChild(map, window, built);
         if (s < 0) {
             state.SkipWithError("the cold start failed");
             return;
         }
         state.SetIterationTime(s);
+        toBuilt += built;
     }
+    state.counters["built_s"] = toBuilt / static_cast<double>(state.iterations());
     state.SetLabel(map + (window ? " window, fresh process" : " headless, fresh process"));
     state.counters["goal_s"] = 0.4;
 }

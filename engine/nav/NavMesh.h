@@ -83,10 +83,11 @@ public:
 
     // Where players watch: agents within kNearDetail of the nearest point steer with the full
     // query range and avoidance sampling, every step; those farther out with cheaper settings
-    // (a smaller range, coarse sampling, and past kFarDetail separation only) and steer only
-    // every kSteerEvery[level] steps, each agent on its own phase; between those steps they
-    // coast on along their corridor at the velocity they have. Nobody can tell that apart from
-    // that far. No points (the default): every agent gets the full settings every step.
+    // (a smaller range, coarse sampling, and past kFarDetail separation only) and only about
+    // every kSteerEvery[level] steps, agents close to each other in the same step (so the
+    // crowd still keeps them apart); in between they coast on along their corridor at the
+    // velocity they have. Nobody can tell that apart from that far. No points (the default):
+    // every agent gets the full settings every step.
     void SetDetailFocus(const std::vector<Vector3>& points) {
         detailFocus.assign(points.begin(), points.end());
     }

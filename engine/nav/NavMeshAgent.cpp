@@ -41,15 +41,35 @@ constexpr DetailSettings kDetail[3] = {
     {4.0f, 15.0f, DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION, 2},
 };
 
-// The crowd turns the velocity by at most maxAcceleration * dt in a step it steers; an agent
-// it steers every n steps gets n times that, so it gathers speed as fast as one steered always.
-void ApplyDetail(dtCrowdAgentParams& params, float acceleration, int detail) {
+void ApplyDetail(dtCrowdAgentParams& params, int detail) {
     const DetailSettings& d = kDetail[detail];
-    params.maxAcceleration = std::max(0.0f, acceleration) * static_cast<float>(NavMesh::kSteerEvery[detail]);
     params.collisionQueryRange = params.radius * d.queryRadii;
     params.pathOptimizationRange = params.radius * d.optimizeRadii;
     params.updateFlags = d.flags;
     params.obstacleAvoidanceType = d.avoidance;
+}
+
+unsigned Mix(unsigned h) {
+    h ^= h >> 16;
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    h ^= h >> 16;
+    return h;
+}
+
+// The step of a cycle of `every` steps in which the crowd steers an agent at `p`. The crowd
+// pushes apart only agents it steers together, so agents close to each other must share the
+// step: it is drawn per square of kPhaseCell metres, and the squares shift each cycle, so
+// that two agents near each other but on two sides of a square's edge meet the next cycle.
+constexpr float kPhaseCell = 6.0f;
+unsigned SteerPhase(const float* p, unsigned cycle, unsigned every) {
+    const unsigned shift = Mix(cycle * 0x9E3779B9u + 1u);
+    const float ox = static_cast<float>(shift & 0xFFFFu) / 65536.0f * kPhaseCell;
+    const float oz = static_cast<float>(shift >> 16) / 65536.0f * kPhaseCell;
+    const auto cx = static_cast<unsigned>(static_cast<int>(std::floor((p[0] + ox) / kPhaseCell)));
+    const auto cz = static_cast<unsigned>(static_cast<int>(std::floor((p[2] + oz) / kPhaseCell)));
+    return Mix(cx * 0x8DA6B343u ^ cz * 0xD8163841u ^ cycle * 0xCB1AB31Fu) % every;
 }
 
 bool Pending(unsigned char s) {
@@ -100,10 +120,11 @@ void NavMeshAgent::Place() {
     dtCrowdAgentParams params{};
     params.radius = radius;
     params.height = height;
+    params.maxAcceleration = acceleration;
     params.maxSpeed = isStopped ? 0.0f : speed;
     params.separationWeight = 2.0f;
     pushedDetail = service->DetailLevel(on);
-    ApplyDetail(params, acceleration, pushedDetail);
+    ApplyDetail(params, pushedDetail);
     params.queryFilterType = 0;
     params.userData = this;
     int idx = service->crowd()->addAgent(&on.x, &params);
@@ -117,6 +138,7 @@ void NavMeshAgent::Place() {
         return;
     }
     crowdIndex = idx;
+    lastSteered = service->stepCount;
     pushedSpeed = params.maxSpeed, pushedAccel = acceleration, pushedRadius = radius, pushedHeight = height;
     transform().SetPosition(on + Vector3(0, baseOffset, 0));
     lastWritten = transform().position();
@@ -237,9 +259,10 @@ void NavMeshAgent::PushParams(float effectiveSpeed, int detail) {
     dtCrowd* crowd = service->crowd();
     dtCrowdAgentParams params = crowd->getAgent(crowdIndex)->params;
     params.maxSpeed = std::max(0.0f, effectiveSpeed);
+    params.maxAcceleration = std::max(0.0f, acceleration);
     params.radius = std::max(0.0f, radius);
     params.height = std::max(0.01f, height);
-    ApplyDetail(params, acceleration, detail);
+    ApplyDetail(params, detail);
     crowd->updateAgentParameters(crowdIndex, &params);
     pushedSpeed = effectiveSpeed, pushedAccel = acceleration, pushedRadius = radius, pushedHeight = height;
     pushedDetail = detail;
@@ -271,10 +294,28 @@ void NavMeshAgent::BeforeStep() {
     PushParams(wanted, service->DetailLevel(V(ag->npos)));
 }
 
-bool NavMeshAgent::CoastsThisStep(unsigned step) const {
+bool NavMeshAgent::CoastsThisStep(unsigned step) {
     if (crowdIndex < 0) return false;
     const unsigned every = static_cast<unsigned>(NavMesh::kSteerEvery[pushedDetail]);
-    if (every <= 1 || (step + static_cast<unsigned>(crowdIndex)) % every == 0) return false;
+    if (every <= 1) {
+        lastSteered = step;
+        return false;
+    }
+    const dtCrowdAgent* ag = service->crowd()->getAgent(crowdIndex);
+    if (!CanCoast() || step % every == SteerPhase(ag->npos, step / every, every)) {
+        // The crowd turns the velocity by at most maxAcceleration * dt in a step it steers:
+        // after n steps of coasting it may turn n times that, so the agent gathers speed as
+        // fast as one steered on every step.
+        const unsigned gap = std::clamp(step - lastSteered, 1u, 2 * every);
+        lastSteered = step;
+        service->crowd()->getEditableAgent(crowdIndex)->params.maxAcceleration =
+            std::max(0.0f, acceleration) * static_cast<float>(gap);
+        return false;
+    }
+    return true;
+}
+
+bool NavMeshAgent::CanCoast() const {
     // Only walking along a path coasts: links, a new request and a finished search (the
     // crowd's queue keeps the result only a couple of steps) are the crowd's to handle.
     dtCrowd* crowd = service->crowd();

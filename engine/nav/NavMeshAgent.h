@@ -65,9 +65,11 @@ private:
     void PushParams(float effectiveSpeed, int detail);
     void BeforeStep();         // external moves, braking, parameters
     void AfterStep(float dt);  // writes the crowd's result to the object
-    // True when the crowd does not steer this agent in step `step` (see NavMesh::SetDetailFocus).
-    bool CoastsThisStep(unsigned step) const;
-    void Coast(float dt);  // moves on along the corridor at the current velocity
+    // True when the crowd does not steer this agent in step `step` (see NavMesh::SetDetailFocus);
+    // otherwise readies it to be steered.
+    bool CoastsThisStep(unsigned step);
+    bool CanCoast() const;  // walking along a path, where the crowd's work can wait
+    void Coast(float dt);   // moves on along the corridor at the current velocity
     float CornerDistance() const;
 
     NavMesh* service = nullptr;  // set while registered; cleared by the service on its death
@@ -80,7 +82,8 @@ private:
     bool wroteOnce = false;
     // Parameters last handed to the crowd.
     float pushedSpeed = -1, pushedAccel = -1, pushedRadius = -1, pushedHeight = -1;
-    int pushedDetail = 0;  // NavMesh::DetailLevel the crowd has
+    int pushedDetail = 0;      // NavMesh::DetailLevel the crowd has
+    unsigned lastSteered = 0;  // NavMesh step in which the crowd last steered the agent
 };
 
 }  // namespace engine

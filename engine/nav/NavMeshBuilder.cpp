@@ -5,9 +5,13 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/Transform.h"
 
@@ -149,6 +153,9 @@ struct TileData {
     int polys = 0;
     int links = 0;
 };
+
+// Threads that build tiles side by side (the loading screen's worker waits for them).
+constexpr int kNavBakeThreads = 4;
 
 int ILog2(unsigned v) {
     int r = 0;
@@ -413,31 +420,81 @@ NavBuildResult BuildNavMesh(const std::vector<NavBakeSource>& sources, const Nav
         return result;
     }
 
-    BuildContext ctx;
-    for (int ty = 0; ty < th; ++ty)
-        for (int tx = 0; tx < tw; ++tx) {
-            TileData tile;
-            std::string error;
-            if (!BuildTile(ctx, soup, cfg, tx, ty, tileWorld, links, s.agentRadius, tile, error)) {
-                result.error = error + (ctx.firstError.empty() ? "" : " (" + ctx.firstError + ")");
-                return result;
+    // Tiles are independent: they are built side by side on a few threads, then added to
+    // the mesh in row order on this one, so the mesh is the same as a one-by-one bake and a
+    // failure names the first failing tile in that order.
+    const int tileCount = tw * th;
+    std::vector<TileData> tiles(static_cast<size_t>(tileCount));
+    std::vector<std::string> errors(static_cast<size_t>(tileCount));
+    std::vector<char> failed(static_cast<size_t>(tileCount), 0);
+    std::atomic<int> next{0};
+    std::atomic<bool> stop{false};
+    std::mutex doneMutex;
+    std::condition_variable doneSignal;
+    int done = 0, exited = 0;  // tiles finished, threads finished (under doneMutex)
+    auto work = [&] {
+        BuildContext ctx;
+        for (int i; !stop && (i = next.fetch_add(1)) < tileCount;) {
+            const size_t k = static_cast<size_t>(i);
+            if (!BuildTile(ctx, soup, cfg, i % tw, i / tw, tileWorld, links, s.agentRadius, tiles[k],
+                           errors[k])) {
+                if (!ctx.firstError.empty()) errors[k] += " (" + ctx.firstError + ")";
+                failed[k] = 1;
+                stop = true;
             }
-            if (progress) progress(static_cast<float>(ty * tw + tx + 1) / static_cast<float>(tw * th));
-            if (!tile.data) continue;
-            if (tile.polys > nmp.maxPolys) {
-                dtFree(tile.data);
-                result.error = "a tile has too many polygons; lower tileSize";
-                return result;
-            }
-            if (dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-                dtFree(tile.data);
-                result.error = "could not add a tile to the nav mesh";
-                return result;
-            }
-            ++result.tileCount;
-            result.polyCount += tile.polys;
-            result.linkCount += tile.links;
+            std::lock_guard<std::mutex> lock(doneMutex);
+            ++done;
+            doneSignal.notify_one();
         }
+        std::lock_guard<std::mutex> lock(doneMutex);
+        ++exited;
+        doneSignal.notify_one();
+    };
+    const int threads = std::min(tileCount, kNavBakeThreads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+    // The progress is heard on this thread only, as tiles finish.
+    for (int reported = 0;;) {
+        std::unique_lock<std::mutex> lock(doneMutex);
+        doneSignal.wait(lock, [&] { return done > reported || exited == threads; });
+        const bool last = exited == threads;
+        const int now = done;
+        lock.unlock();
+        if (now > reported) {
+            reported = now;
+            if (progress) progress(static_cast<float>(reported) / static_cast<float>(tileCount));
+        }
+        if (last) break;
+    }
+    for (std::thread& w : workers) w.join();
+
+    auto freeFrom = [&](size_t first) {
+        for (size_t j = first; j < tiles.size(); ++j)
+            if (tiles[j].data) dtFree(tiles[j].data);
+    };
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        if (failed[i]) {
+            freeFrom(i);
+            result.error = errors[i];
+            return result;
+        }
+        TileData& tile = tiles[i];
+        if (!tile.data) continue;
+        if (tile.polys > nmp.maxPolys) {
+            freeFrom(i);
+            result.error = "a tile has too many polygons; lower tileSize";
+            return result;
+        }
+        if (dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            freeFrom(i);
+            result.error = "could not add a tile to the nav mesh";
+            return result;
+        }
+        tile.data = nullptr;  // the mesh owns it now
+        ++result.tileCount;
+        result.polyCount += tile.polys;
+        result.linkCount += tile.links;
+    }
     if (result.polyCount == 0) {
         result.error = "the walkable geometry leaves no room for the agent";
         return result;

@@ -324,6 +324,7 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const MeshD
         const Vector2 uv = i < m.uvs.size() ? m.uvs[i] : Vector2{};
         data.insert(data.end(), {p.x, p.y, p.z, q.x, q.y, q.z, uv.x, uv.y});
     }
+    g.serial = ++meshUploads;
     g.centre = (lo + hi) * 0.5f;
     g.radius = (hi - lo).magnitude() * 0.5f;
     glGenVertexArrays(1, &g.vao);
@@ -376,7 +377,10 @@ bool GlRenderer::EnsureShadowMap(int size) {
 }
 
 void GlRenderer::DrawSky(const CameraRecord& cam, float aspect) {
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, after the solid surfaces' depth: only the pixels where the sky shows
+    // are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glUseProgram(skyProgram->id);
     const Vector3 r = cam.rotation * Vector3::right(), u = cam.rotation * Vector3::up(),
@@ -438,7 +442,7 @@ bool GlRenderer::DrawShadowMap(const FrameRecord& frame, const CameraRecord& cam
         if (2.0f * r < texel || std::fabs(at.x - c.x) > half + r || std::fabs(at.y - c.y) > half + r)
             continue;
         casters.push_back({m, &d.localToWorld});
-        hash.Add(m);
+        hash.Add(m->serial);
         hash.Add(d.localToWorld.m);
     }
     if (hash.h == 0) hash.h = 1;
@@ -466,8 +470,36 @@ bool GlRenderer::DrawShadowMap(const FrameRecord& frame, const CameraRecord& cam
     return true;
 }
 
+void GlRenderer::DrawDepthPrepass(const CameraRecord& cam) {
+    // Software GL shades every pixel a triangle covers unless the depth test already failed,
+    // and a map's big floors, walls and ceilings hide one another many times over: their
+    // depth first, and the lit pass shades the nearest surface only. Cut-out surfaces stay out
+    // (their depth depends on their pictures).
+    glsl::SceneVariant depthOnly;
+    depthOnly.depthOnly = true;
+    MainProgram* p = nullptr;
+    for (const DrawRecord& d : cam.draws) {
+        if (d.transparent || d.alphaCutoff > 0.0f) continue;
+        const GpuMesh* m = MeshFor(d.mesh);
+        if (!m) continue;
+        if (!p) {
+            p = ProgramFor(depthOnly);
+            if (!p) return;
+            glUseProgram(p->id);
+            glUniformMatrix4fv(p->view, 1, GL_FALSE, cam.view.m);
+            glUniformMatrix4fv(p->proj, 1, GL_FALSE, cam.projection.m);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        }
+        glUniformMatrix4fv(p->model, 1, GL_FALSE, d.localToWorld.m);
+        glBindVertexArray(m->vao);
+        glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    if (!p) return;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 void GlRenderer::DrawScene(const FrameRecord& frame, const CameraRecord& cam, bool shadowed,
-                           const Matrix4x4& lightMatrix) {
+                           const Matrix4x4& lightMatrix, float skyAspect) {
     ++passCounter;
     const int fogMode = !frame.fog                                     ? 0
                         : frame.fogMode == RenderSettings::Linear      ? 1
@@ -595,6 +627,11 @@ void GlRenderer::DrawScene(const FrameRecord& frame, const CameraRecord& cam, bo
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    DrawDepthPrepass(cam);
+    if (skyAspect > 0.0f) {
+        DrawSky(cam, skyAspect);
+        glDepthMask(GL_TRUE);
+    }
     pass(false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -644,7 +681,6 @@ void GlRenderer::Draw(const FrameRecord& frame) {
             glClear(GL_DEPTH_BUFFER_BIT);
         } else if (cam.clearsToSkybox) {
             glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(cam, aspect);
         } else {
             glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -657,7 +693,7 @@ void GlRenderer::Draw(const FrameRecord& frame) {
                     if (l.shadows) shadowed = DrawShadowMap(frame, cam, l, lightMatrix);
                     break;
                 }
-        DrawScene(frame, cam, shadowed, lightMatrix);
+        DrawScene(frame, cam, shadowed, lightMatrix, cam.clearsColor && cam.clearsToSkybox ? aspect : 0.0f);
     }
     if (drawFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo);

@@ -47,8 +47,9 @@ private:
         std::weak_ptr<const MeshData> source;
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
-        Vector3 centre;    // of the bounding box, local
-        float radius = 0;  // bounding sphere around `centre`, local
+        Vector3 centre;            // of the bounding box, local
+        float radius = 0;          // bounding sphere around `centre`, local
+        std::uint64_t serial = 0;  // unique per upload, even when an address is reused
         bool valid = false;
     };
     struct MainProgram;
@@ -76,6 +77,7 @@ private:
     bool shadowUsable = false;
     std::uint64_t shadowHash = 0;  // what the shadow map holds; 0: nothing valid
     std::uint64_t shadowDraws = 0;
+    std::uint64_t meshUploads = 0;
     Matrix4x4 shadowMatrix;
     Target scaled;  // the scene below full resolution
     Target kept;    // the last finished frame, once somebody reads frames
@@ -99,8 +101,10 @@ private:
     // Returns the light-space matrix, or false when the frame has no shadow map.
     bool DrawShadowMap(const FrameRecord& frame, const CameraRecord& cam, const LightRecord& sun,
                        Matrix4x4& lightMatrix);
+    void DrawDepthPrepass(const CameraRecord& cam);
+    // `skyAspect` > 0: the sky gradient fills what the solid surfaces leave.
     void DrawScene(const FrameRecord& frame, const CameraRecord& cam, bool shadowed,
-                   const Matrix4x4& lightMatrix);
+                   const Matrix4x4& lightMatrix, float skyAspect);
 };
 
 }  // namespace engine

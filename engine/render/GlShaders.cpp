@@ -44,6 +44,8 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uView;
 uniform mat4 uProj;
 out vec2 vUv;
+// The depth pre-pass and the lit pass must put every vertex at exactly the same depth.
+invariant gl_Position;
 #if !UNLIT
 uniform mat4 uShadowMatrix;
 out vec3 vNormal;
@@ -83,6 +85,9 @@ void main() {
 )";
 
 const char* const MainFragment = R"(
+#if DEPTH_ONLY
+void main() {}
+#else
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;
@@ -171,6 +176,7 @@ void main() {
 #endif
     fragColor = vec4(rgb, c.a);
 }
+#endif
 )";
 
 std::string SceneVariant::Defines() const {
@@ -190,13 +196,14 @@ std::string SceneVariant::Defines() const {
     def("SHADOW", n.shadow);
     def("FOG", n.fog);
     def("LIGHT_COUNT", n.lights);
+    def("DEPTH_ONLY", n.depthOnly ? 1 : 0);
     return d;
 }
 
 int SceneVariant::Key() const {
     const SceneVariant n = Normalized();
     return (n.cutout ? 1 : 0) | (n.unlit ? 2 : 0) | (n.perVertex ? 4 : 0) | (n.sun ? 8 : 0) |
-           (n.shadow << 4) | (n.fog << 6) | (n.lights << 8);
+           (n.shadow << 4) | (n.fog << 6) | (n.lights << 8) | (n.depthOnly ? 1 << 12 : 0);
 }
 
 SceneVariant SceneVariant::Normalized() const {
@@ -209,6 +216,7 @@ SceneVariant SceneVariant::Normalized() const {
         n.shadow = n.lights = 0;
     }
     if (!n.sun) n.shadow = 0;
+    if (n.depthOnly) n = SceneVariant{false, true, false, false, 0, 0, 0, true};
     return n;
 }
 
@@ -226,7 +234,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
 }
 )";
 const char* const SkyFragment = R"(

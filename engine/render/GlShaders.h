@@ -22,6 +22,9 @@ struct SceneVariant {
     int shadow = 0;          // 0 none, 1 hard, 2 soft (filtered) edges
     int fog = 0;             // 0 none, 1 linear, 2 exponential, 3 exponential squared
     int lights = 0;          // local lights, 0..MaxLocalLights
+    // Writes depth only, with the very same vertex positions as every other build: the pass
+    // before the lit one, so that each pixel is lit once, for its nearest surface only.
+    bool depthOnly = false;
 
     // Settings that do not matter for this build folded away (an unlit build has no lights).
     SceneVariant Normalized() const;

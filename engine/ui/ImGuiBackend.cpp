@@ -192,9 +192,7 @@ void ImGuiUiBackend::Draw(const UiDrawList& list) {
                 break;
             case UiDrawCommand::Kind::Image:
                 if (unsigned name = c.texture ? c.texture->GlName(display) : 0)
-                    draw.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(name)), topLeft,
-                                  bottomRight, ImVec2(c.uvMin.x, c.uvMin.y), ImVec2(c.uvMax.x, c.uvMax.y),
-                                  ToU32(c.color));
+                    DrawPicture(draw, c, topLeft, bottomRight, name);
                 else
                     draw.AddRectFilled(topLeft, bottomRight, ToU32(c.color));
                 break;
@@ -211,6 +209,68 @@ void ImGuiUiBackend::Draw(const UiDrawList& list) {
     for (const UiDrawCommand* c : areas) DrawTextArea(*c, k, h, areaIndex++);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+const PictureHole& ImGuiUiBackend::HoleOf(const std::shared_ptr<Texture>& picture) {
+    HoleEntry& e = holes[picture.get()];
+    // A new picture at a freed one's address, or new pixels, is looked at again.
+    if (e.picture.lock() != picture || e.pixels != picture->pixels().data()) {
+        e.picture = picture;
+        e.pixels = picture->pixels().data();
+        e.hole = PictureHole::Of(*picture);
+    }
+    if (holes.size() > 64) std::erase_if(holes, [](const auto& kv) { return kv.second.picture.expired(); });
+    return holes[picture.get()].hole;
+}
+
+void ImGuiUiBackend::DrawPicture(ImDrawList& draw, const UiDrawCommand& c, const ImVec2& topLeft,
+                                 const ImVec2& bottomRight, unsigned glName) {
+    const ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(glName));
+    const ImU32 color = ToU32(c.color);
+    const Texture& t = *c.texture;
+    // Only a whole picture drawn at least at its own size: smaller, the GPU samples blurred
+    // mip levels and the clear middle would not stay clear.
+    constexpr float kLeastArea = 256.0f * 256.0f;
+    const bool whole = c.uvMin.x == 0 && c.uvMin.y == 0 && c.uvMax.x == 1 && c.uvMax.y == 1;
+    if (!whole || c.rect.width < static_cast<float>(t.width()) ||
+        c.rect.height < static_cast<float>(t.height()) || c.rect.width * c.rect.height < kLeastArea ||
+        HoleOf(c.texture).bands.empty()) {
+        draw.AddImage(id, topLeft, bottomRight, ImVec2(c.uvMin.x, c.uvMin.y), ImVec2(c.uvMax.x, c.uvMax.y),
+                      color);
+        return;
+    }
+    const PictureHole& hole = HoleOf(c.texture);
+    const int w = t.width(), h = t.height();
+    // Texel edges to window positions; the outer edges are the picture's own, exactly.
+    auto x = [&](int col) {
+        return col == 0   ? topLeft.x
+               : col == w ? bottomRight.x
+                          : topLeft.x +
+                                (bottomRight.x - topLeft.x) * static_cast<float>(col) / static_cast<float>(w);
+    };
+    auto y = [&](int row) {
+        return row == 0   ? topLeft.y
+               : row == h ? bottomRight.y
+                          : topLeft.y +
+                                (bottomRight.y - topLeft.y) * static_cast<float>(row) / static_cast<float>(h);
+    };
+    auto part = [&](int col0, int row0, int col1, int row1) {
+        if (col1 <= col0 || row1 <= row0) return;
+        draw.AddImage(id, ImVec2(x(col0), y(row0)), ImVec2(x(col1), y(row1)),
+                      ImVec2(static_cast<float>(col0) / static_cast<float>(w),
+                             static_cast<float>(row0) / static_cast<float>(h)),
+                      ImVec2(static_cast<float>(col1) / static_cast<float>(w),
+                             static_cast<float>(row1) / static_cast<float>(h)),
+                      color);
+    };
+    int row = 0;
+    for (const PictureHole::Band& b : hole.bands) {
+        part(0, row, w, b.row0);
+        part(0, b.row0, b.col0, b.row1);
+        part(b.col1, b.row0, w, b.row1);
+        row = b.row1;
+    }
+    part(0, row, w, h);
 }
 
 void ImGuiUiBackend::DrawText(ImDrawList& draw, const UiDrawCommand& c, Vector2 k, float screenHeight) {

@@ -186,9 +186,12 @@ bool Nextbot::StepEyePoint() {
 }
 
 void Nextbot::StepSight() {
-    // What the nextbot sees decides two things only: a hit, inside killDistance, and the
-    // doubled chase speed, from kBoostDistance out. In between nothing reads it, so no ray.
-    if (!(targetDistance < killDistance) && targetDistance < kBoostDistance) {
+    // What the nextbot sees decides two things only: a hit, inside killDistance once the
+    // pause after the last one is over (as this step will count it down), and the doubled
+    // chase speed, from kBoostDistance out. Otherwise nothing reads it, so no ray.
+    const bool mayHit =
+        targetDistance < killDistance && std::fmax(0.0f, _stopTime - world().time().fixedDeltaTime) == 0.0f;
+    if (!mayHit && targetDistance < kBoostDistance) {
         sightWait = 0;  // look at once on leaving the band
         return;
     }

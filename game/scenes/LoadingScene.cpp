@@ -8,11 +8,47 @@
 #include "game/frontend/MapsAttributes.h"
 #include "game/frontend/MenuLayout.h"
 #include "game/frontend/SceneLoader.h"
+#include "game/nextbots/NextbotContent.h"
+#include "game/nextbots/NextbotsManager.h"
+#include "game/player/PlayerSoundsContent.h"
 #include "game/scenes/MapScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/MenuUi.h"
 
 namespace game {
+namespace {
+
+// The loading screen waits a moment before it asks for the map. That wait, after the screen's
+// first frame is up, decodes what every map needs and the map build would otherwise decode:
+// the player's sounds, then the pictures and sounds of the nextbots chosen for the game (the
+// same list the map's set-up decodes, and no other). Both are kept per World, so the map
+// build and a restart find them decoded.
+class LoadingPreload : public engine::Component {
+public:
+    NB_TYPENAME(LoadingPreload)
+    void Update() override {
+        engine::World& w = world();
+        switch (++frames) {
+            case 2:
+                LoadPlayerSoundTables(w);
+                break;
+            case 3: {
+                const std::string root = w.Statics<ContentSettings>().root;
+                NextbotContent& content = LoadNextbotRecords(w, root.empty() ? std::string(".") : root);
+                DecodeNextbotsInUse(w, content, NextbotsManager::nbsInGame(w));
+                SetEnabled(false);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+private:
+    int frames = 0;
+};
+
+}  // namespace
 
 void BuildLoadingScene(engine::World& world) {
     namespace ui = engine::ui;
@@ -55,6 +91,7 @@ void BuildLoadingScene(engine::World& world) {
     // Grows from the left edge: the loader moves the right anchor with the progress.
     MenuLayout::Place(RT(bar), Stretch(0, 0, 0, 1));
 
+    canvas.AddComponent<LoadingPreload>();
     auto* loader = canvas.AddComponent<SceneLoader>();
     loader->loadingImage = RT(bar);
     loader->progressText = percent;

@@ -47,12 +47,15 @@ Walk WalkAroundWall(engine::World& world, engine::NavMesh& nav, const std::vecto
 TEST_F(NavAgentDetail, AFarAgentWalksAroundAWallAsFastAsANearOne) {
     ASSERT_TRUE(BakeFloor(20, {Block({0, 1, 0}, {8, 2, 1})}));
     const Walk near = WalkAroundWall(world, nav(), {});
-    const Walk far = WalkAroundWall(world, nav(), {kFarAway});
     ASSERT_GE(near.stepsToArrive, 0);
-    ASSERT_GE(far.stepsToArrive, 0) << "the far agent never arrived";
-    EXPECT_FALSE(far.enteredWall);
-    EXPECT_LE(far.fastest, 4.0f * 1.02f);
-    EXPECT_NEAR(far.stepsToArrive, near.stepsToArrive, near.stepsToArrive * 0.05f);
+    // Watched from 15 to 25 m away (the middle settings), and from nowhere near.
+    for (Vector3 focus : {Vector3{0, 0, 20}, kFarAway}) {
+        const Walk far = WalkAroundWall(world, nav(), {focus});
+        ASSERT_GE(far.stepsToArrive, 0) << "never arrived, watched from " << focus.z;
+        EXPECT_FALSE(far.enteredWall) << focus.z;
+        EXPECT_LE(far.fastest, 4.0f * 1.02f) << focus.z;
+        EXPECT_NEAR(far.stepsToArrive, near.stepsToArrive, near.stepsToArrive * 0.05f) << focus.z;
+    }
 }
 
 TEST_F(NavAgentDetail, FarAgentsGatherSpeedAtTheirAccelerationAndClimbLinks) {
@@ -70,6 +73,24 @@ TEST_F(NavAgentDetail, FarAgentsGatherSpeedAtTheirAccelerationAndClimbLinks) {
     EXPECT_NEAR(runner->transform().position().x, -25 + 2.5f, 0.5f);
     world.RunSeconds(5.0f);
     EXPECT_LT(Vector3::Distance(climber->transform().position(), {6.5f, 3, 1}), 0.3f);
+}
+
+TEST_F(NavAgentDetail, FarAgentsHeadingToOnePointStillKeepApart) {
+    ASSERT_TRUE(BakeFloor(30));
+    nav().SetDetailFocus({kFarAway});
+    std::vector<engine::NavMeshAgent*> crowd;
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 0.785f;
+        crowd.push_back(MakeAgent({std::cos(a) * 10, 0, std::sin(a) * 10}));
+        ASSERT_TRUE(crowd.back()->SetDestination({0, 0, 0}));
+    }
+    world.RunSeconds(8.0f);
+    float closest = 1e9f;
+    for (std::size_t i = 0; i < crowd.size(); ++i)
+        for (std::size_t j = i + 1; j < crowd.size(); ++j)
+            closest =
+                std::min(closest, Flat(crowd[i]->transform().position() - crowd[j]->transform().position()));
+    EXPECT_GT(closest, 0.5f) << "two far agents stand on top of each other";
 }
 
 }  // namespace

@@ -26,13 +26,13 @@ TEST(SceneVariant, BuildsThatCompileAlikeShareAKeyAndNoOthersDo) {
     std::set<int> keys;
     std::set<std::string> defines;
     int builds = 0;
-    for (int bits = 0; bits < 16; ++bits)
+    for (int bits = 0; bits < 32; ++bits)
         for (int shadow = 0; shadow <= 2; ++shadow)
             for (int fog = 0; fog <= 3; ++fog)
                 for (int lights = 0; lights <= glsl::MaxLocalLights; ++lights) {
                     glsl::SceneVariant v{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0,
                                          (bits & 8) != 0, shadow,          fog,
-                                         lights};
+                                         lights,          (bits & 16) != 0};
                     const glsl::SceneVariant n = v.Normalized();
                     EXPECT_EQ(v.Key(), n.Key());
                     EXPECT_EQ(v.Defines(), n.Defines());
@@ -45,6 +45,9 @@ TEST(SceneVariant, BuildsThatCompileAlikeShareAKeyAndNoOthersDo) {
     EXPECT_EQ(glsl::SceneVariant({false, true, true, true, 2, 0, 5}).Defines(),
               glsl::SceneVariant({false, true, false, false, 0, 0, 0}).Defines());
     EXPECT_EQ(glsl::SceneVariant({false, false, false, false, 2, 1, 3}).Normalized().shadow, 0);
+    // The depth pass is one build whatever the draw's lighting.
+    EXPECT_EQ(glsl::SceneVariant({true, false, true, true, 2, 3, 4, true}).Key(),
+              glsl::SceneVariant({false, true, false, false, 0, 0, 0, true}).Key());
     EXPECT_EQ(builds, static_cast<int>(keys.size()));
 }
 
@@ -69,7 +72,7 @@ protected:
         ASSERT_TRUE(display->Open(o));
         ASSERT_TRUE(display->IsReal());
         // Looking straight down on a white floor, a slab above it, the sun slanting so that the
-    // slab's shadow falls beside it.
+        // slab's shadow falls beside it.
         GameObject* cam = world.CreateGameObject("Cam");
         cam->transform().SetPosition({0, 10, 0});
         cam->transform().SetEulerAngles({90, 0, 0});
@@ -178,6 +181,23 @@ TEST_F(GlPasses, AScaledDownSceneStillFillsTheWindow) {
         EXPECT_NEAR(Red(px, 5, 5), Red(full, 5, 5), 6) << scale;
     }
     EXPECT_FALSE(world.log().Contains("Error: "));
+}
+
+TEST_F(GlPasses, SurfacesDrawnInTheDepthPassKeepAllTheirPixelsWhenLit) {
+    // Low over the floor towards the horizon, where depth is least precise: a pixel whose lit
+    // depth differed from its pre-pass depth would show the black background.
+    GameObject& cam = camera->gameObject();
+    cam.transform().SetPosition({0, 0.4f, -19});
+    cam.transform().SetEulerAngles({3, 0, 0});
+    caster->gameObject().SetActive(false);
+    GlRenderer r(*display, world.log());
+    ASSERT_TRUE(r.ok());
+    const auto px = DrawAndRead(r, Record());
+    int holes = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (Red(px, x, y) < 10) ++holes;
+    EXPECT_EQ(holes, 0);
 }
 
 TEST_F(GlPasses, EveryLightingSetupCompilesAndDraws) {

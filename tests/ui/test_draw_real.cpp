@@ -1,6 +1,8 @@
 // Under a virtual X server the real backend draws the UI where its rectangles say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -107,6 +109,69 @@ TEST(UiRealDraw, PanelsPicturesAndTextLandWhereTheirRectsSay) {
         // With fonts installed every character is a real glyph, not the fallback '?'.
         EXPECT_FALSE(world.log().Contains("not found"));
     }
+    display.Close();
+}
+
+// A picture stretched over the screen around a clear middle (the vignette) is drawn as a
+// frame around that middle: the pixels must come out as if it were drawn whole. The same
+// picture drawn from half of a texture holding it twice side by side (a part of a picture is
+// always drawn whole) is the reference.
+TEST(UiRealDraw, APictureWithAClearMiddleLooksTheSameAsWhenDrawnWhole) {
+    VirtualDisplay xvfb;
+    if (!xvfb.Start(640, 480)) GTEST_SKIP() << xvfb.error();
+    [[maybe_unused]] LeakChecksOff leakChecksOff;
+    World world(nbtest::QuietOptions(false));
+    WorldScope scope(world);
+    Display& display = world.Service<Display>();
+    DisplayOptions window;
+    window.width = 640;
+    window.height = 480;
+    window.vsync = false;
+    window.resizable = false;
+    if (!display.Open(window) || !display.IsReal()) GTEST_SKIP() << "no GL window under Xvfb";
+
+    // 16 x 16, clear inside an off-centre circle, rising to opaque white and blue outside it.
+    constexpr int n = 16;
+    std::vector<std::uint8_t> one(n * n * 4), twice(2 * n * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = (x + 0.5f) / n - 0.42f, dy = (y + 0.5f) / n - 0.36f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp((r - 0.3f) / 0.25f, 0.0f, 1.0f);
+            const std::uint8_t p[4] = {static_cast<std::uint8_t>(255 * (x % 2)), 255, 255,
+                                       static_cast<std::uint8_t>(a * 255.0f)};
+            for (int k = 0; k < 4; ++k) {
+                one[static_cast<std::size_t>((y * n + x) * 4 + k)] = p[k];
+                twice[static_cast<std::size_t>((y * 2 * n + x) * 4 + k)] = p[k];
+                twice[static_cast<std::size_t>((y * 2 * n + x + n) * 4 + k)] = p[k];
+            }
+        }
+    Canvas* canvas = ui::CreateCanvas(world, "Canvas");
+    Image* panel = ui::CreateImage(canvas->gameObject(), "Panel", Color::red());
+    ui::Place(*panel->rectTransform(), {0, 0}, {0, 0}, {0, 0}, {640, 480}, {0, 0});
+    RawImage* whole = ui::CreateRawImage(canvas->gameObject(), "Whole");
+    ui::Place(*whole->rectTransform(), {0, 0}, {0, 0}, {0, 0}, {320, 480}, {0, 0});
+    whole->texture = Texture::FromPixels(n, n, one);
+    whole->color = Color(1, 1, 1, 0.8f);
+    RawImage* half = ui::CreateRawImage(canvas->gameObject(), "Half");
+    ui::Place(*half->rectTransform(), {0, 0}, {0, 0}, {320, 0}, {320, 480}, {0, 0});
+    half->texture = Texture::FromPixels(2 * n, n, twice);
+    half->uvRect = {0, 0, 0.5f, 1};
+    half->color = whole->color;
+
+    world.RunFrames(2);
+    Frame f;
+    ASSERT_TRUE(display.ReadPixels(f.rgba, f.w, f.h));
+    int differ = 0, clear = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const Color a = f.At(x, y), b = f.At(x + 320, y);
+            differ += std::abs(a.r - b.r) > 2.5f / 255 || std::abs(a.g - b.g) > 2.5f / 255 ||
+                      std::abs(a.b - b.b) > 2.5f / 255;
+            clear += a.r > 0.99f && a.g < 0.01f && a.b < 0.01f;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(clear, 10000);  // the middle shows the panel
     display.Close();
 }
 

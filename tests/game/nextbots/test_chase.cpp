@@ -155,6 +155,20 @@ TEST_F(Chase, SightIsFreshWheneverAHitOrTheSpeedDependsOnIt) {
     }
 }
 
+TEST_F(Chase, AWallThatAppearsDuringThePauseAfterAHitStopsTheNextHit) {
+    Floor(false);
+    auto [nb, t] = Pair({0, 0, 1.5f});
+    nb->killDistance = 2;
+    nb->stopTime = 0.5f;
+    world.RunFrames(1);
+    ASSERT_EQ(t->hurts.size(), 1u);
+    world.RunFrames(10);
+    Wall({0, 1, 0.8f}, {6, 2, 0.2f});
+    world.RunFrames(40);
+    EXPECT_EQ(t->hurts.size(), 1u);
+    EXPECT_FALSE(nb->isSeePlayer);
+}
+
 TEST_F(Chase, NoiseFallsWithDistanceAndTheNullNextbotMakesNone) {
     Floor(false);
     struct Case {
