@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game binary from a fresh preferences file, in a window under Xvfb: the disclaimer is
 # confirmed, the second map, game mode 2 and difficulty 3 are chosen in the menu, the tips are
-# played through, the loading bar moves on several frames and the map comes up. A second run
+# played through, the loading bar moves (from its start to at least one later position: the
+# map loads in a few frames on a fast machine) and the map comes up. A second run
 # with the same preferences starts without the disclaimer and with the choices kept.
 #   menu_script_test.sh GAME WITH_XVFB DIR
 set -u
@@ -31,7 +32,7 @@ if [ "$code" != 0 ] ||
     ! grep -q '^PRINT Canvas/DisclaimerPanel active=1' <<<"$out" ||
     ! grep -q '^PRINT Canvas/DisclaimerPanel active=0' <<<"$out" ||
     ! grep -q '^PRINT Canvas/TipsPanel active=1' <<<"$out" ||
-    ! grep -q '^TREE Building' <<<"$out" || [ "$percents" -lt 3 ]; then
+    ! grep -q '^TREE Building' <<<"$out" || [ "$percents" -lt 2 ]; then
     echo "FAIL first run: exit $code, $percents bar positions"; echo "$out" | grep -v '^  '; fail=1
 else
     echo "ok first run: the bar showed $percents positions"
