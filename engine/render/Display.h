@@ -65,7 +65,8 @@ public:
     // Reads back the last frame shown to a PNG (rows top first). Headless: writes nothing,
     // logs an Info line and returns false.
     bool SaveScreenshot(const std::string& pngPath);
-    // Reads the last frame's pixels (RGBA8, rows top first); false headless.
+    // Reads the last frame's pixels (RGBA8, rows top first); false headless. Frames are kept
+    // for reading only from the first read on: that one draws the last frame again, unseen.
     bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height);
 
     // Draws one frame now (the World does it in onLateFrame); used by tools and benches.

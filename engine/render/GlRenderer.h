@@ -78,7 +78,6 @@ private:
     std::uint64_t shadowHash = 0;  // what the shadow map holds; 0: nothing valid
     std::uint64_t shadowDraws = 0;
     std::uint64_t meshUploads = 0;
-    Matrix4x4 shadowMatrix;
     Target scaled;  // the scene below full resolution
     Target kept;    // the last finished frame, once somebody reads frames
     bool keepFrames = false;
