@@ -80,6 +80,7 @@ World::~World() {
     }
     services.clear();
     singletons.clear();
+    ++singletonVersion;
     statics.clear();
 }
 
