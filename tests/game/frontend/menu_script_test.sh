@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The game binary from a fresh preferences file, in a window under Xvfb: the disclaimer is
 # confirmed, the second map, game mode 2 and difficulty 3 are chosen in the menu, the tips are
-# played through, the loading bar moves (from its start to at least one later position: the
-# map loads in a few frames on a fast machine) and the map comes up. A second run
+# played through, the loading bar moves off 0 % and the map comes up. A second run
 # with the same preferences starts without the disclaimer and with the choices kept.
 #   menu_script_test.sh GAME WITH_XVFB DIR
 set -u
