@@ -296,13 +296,7 @@ void AudioSystem::Push(const AudioSource& source, AudioVoice& voice, bool loopin
 }
 
 void AudioSystem::ApplyVoiceLimit() {
-    struct Candidate {
-        AudioVoice* voice;
-        int priority;
-        std::uint64_t order;
-        std::size_t index;
-    };
-    std::vector<Candidate> audible;
+    audible.clear();
     for (AudioSource* s : sources) {
         auto consider = [&](AudioVoice& v, std::size_t index) {
             v.priorityMuted = false;
@@ -312,15 +306,18 @@ void AudioSystem::ApplyVoiceLimit() {
         consider(s->main, 0);
         for (std::size_t i = 0; i < s->oneShots.size(); ++i) consider(s->oneShots[i], i + 1);
     }
-    if (static_cast<int>(audible.size()) <= std::max(maxVoices, 0)) return;
-    std::stable_sort(audible.begin(), audible.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.priority != b.priority) return a.priority < b.priority;
-        if (a.voice->gain != b.voice->gain) return a.voice->gain > b.voice->gain;
-        if (a.order != b.order) return a.order < b.order;
-        return a.index < b.index;
-    });
-    for (std::size_t i = static_cast<std::size_t>(std::max(maxVoices, 0)); i < audible.size(); ++i)
-        audible[i].voice->priorityMuted = true;
+    const auto kept = static_cast<std::size_t>(std::max(maxVoices, 0));
+    if (audible.size() <= kept) return;
+    // Order and index tell every two voices apart, so the voices that keep sounding are the
+    // same whichever way the rest are ordered: a partial selection does.
+    std::nth_element(audible.begin(), audible.begin() + static_cast<std::ptrdiff_t>(kept), audible.end(),
+                     [](const VoiceCandidate& a, const VoiceCandidate& b) {
+                         if (a.priority != b.priority) return a.priority < b.priority;
+                         if (a.voice->gain != b.voice->gain) return a.voice->gain > b.voice->gain;
+                         if (a.order != b.order) return a.order < b.order;
+                         return a.index < b.index;
+                     });
+    for (std::size_t i = kept; i < audible.size(); ++i) audible[i].voice->priorityMuted = true;
 }
 
 void AudioSystem::Update(float deltaSeconds) {

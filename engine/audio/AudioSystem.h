@@ -102,6 +102,12 @@ private:
     void Shape(const AudioSource& source, AudioVoice& voice);               // gain, pan, filter
     void Push(const AudioSource& source, AudioVoice& voice, bool looping);  // to the device
     void ApplyVoiceLimit();
+    struct VoiceCandidate {
+        AudioVoice* voice;
+        int priority;
+        std::uint64_t order;  // the source's registration order, unique
+        std::size_t index;    // the voice within its source: 0 the main one, then one-shots
+    };
     unsigned AcquireVoice();
     void ReleaseVoice(unsigned source);
 
@@ -112,6 +118,7 @@ private:
     std::vector<AudioSource*> sources;
     std::vector<Ref<AudioListener>> listeners;
     std::vector<unsigned> freeVoices;
+    std::vector<VoiceCandidate> audible;  // ApplyVoiceLimit's list, kept to spare an allocation
     std::uint64_t nextOrder = 1;
     Vector3 listenerPos{};
     Quaternion listenerRot{};

@@ -26,6 +26,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
     if (isEnabled == value) return;
     isEnabled = value;
+    if (owner) ++owner->world().impl->runVersion;
     if (!owner || inBuild || !IsAlive()) return;
     World& w = world();
     WorldScope scope(w);

@@ -82,6 +82,9 @@ private:
     bool enabledCalled = false;  // OnEnable delivered and OnDisable not yet
     bool inBuild = false;        // added during an Instantiate or scene build: wakes when it ends
     std::uint64_t creationIndex = 0;
+    // isActiveAndEnabled as the World's passes last worked it out, at World::Impl::runVersion.
+    std::uint64_t runVersion = 0;
+    bool runsHooks = false;
 };
 
 // Method table for calls by name: inside a class body write

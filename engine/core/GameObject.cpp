@@ -29,7 +29,7 @@ void GameObject::SetActive(bool value) {
     if (selfActive == value) return;
     bool was = activeInHierarchy();
     selfActive = value;
-    ++ownerWorld->impl->hierarchyVersion;
+    ownerWorld->impl->HierarchyChanged();
     bool now = activeInHierarchy();
     if (was == now || !IsAlive()) return;
     WorldScope scope(*ownerWorld);

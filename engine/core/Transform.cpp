@@ -109,7 +109,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 worldScale = lossyScale();
     if (parentTransform) std::erase(parentTransform->childList, this);
     parentTransform = newParent;
-    ++owner->ownerWorld->impl->hierarchyVersion;
+    owner->ownerWorld->impl->HierarchyChanged();
     if (newParent) {
         newParent->childList.push_back(this);
         World::Impl::SetSceneOfTree(*owner, newParent->owner->ownerScene);

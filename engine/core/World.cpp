@@ -80,6 +80,7 @@ World::~World() {
     }
     services.clear();
     singletons.clear();
+    ++singletonVersion;
     statics.clear();
 }
 
@@ -192,7 +193,14 @@ void World::Impl::RunPass(World& w, Hook hook, const char* hookName) {
     // so wait for their Start.
     for (std::size_t i = 0; i < m.components.size(); ++i) {
         Component* c = m.components[i];
-        if (!c || !c->started || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->started) continue;
+        // Three passes a frame over every component: whether it runs is worked out again
+        // only after something was enabled, disabled, (de)activated, moved or destroyed.
+        if (c->runVersion != m.runVersion) {
+            c->runsHooks = c->isActiveAndEnabled();
+            c->runVersion = m.runVersion;
+        }
+        if (!c->runsHooks) continue;
         CallHook(w, *c, hook, hookName);
     }
     --m.passDepth;
@@ -217,6 +225,7 @@ void World::Impl::MarkTree(World& w, GameObject& go) {
         }
         g->MarkDestroyed();
     }
+    ++w.impl->runVersion;
 }
 
 void World::Impl::DeleteTrees(World& w, std::vector<GameObject*> roots) {
@@ -250,7 +259,7 @@ void World::Impl::DeleteTrees(World& w, std::vector<GameObject*> roots) {
         if (Transform* p = r->xform->parentTransform) std::erase(p->childList, r->xform.get());
         r->xform->parentTransform = nullptr;
     }
-    ++m.hierarchyVersion;
+    m.HierarchyChanged();
     std::unordered_set<const void*> gone;
     for (GameObject* g : tree) {
         g->MarkDestroyed();
@@ -409,6 +418,7 @@ void World::Destroy(Component* component) {
     sched->StopRoutines(*component);
     sched->CancelInvoke(*component);
     component->MarkDestroyed();
+    ++impl->runVersion;
     impl->pendingComponentDestroy.push_back(component);
 }
 
@@ -429,6 +439,7 @@ void World::DestroyImmediate(Component* component) {
     sched->StopRoutines(*component);
     sched->CancelInvoke(*component);
     component->MarkDestroyed();
+    ++impl->runVersion;
     Impl::DeleteComponent(*this, *component);
     Impl::CompactComponents(*this);
 }

@@ -110,7 +110,11 @@ public:
     template <class T>
     void SetSingleton(T* instance) {
         singletons[typeid(T)] = Ref<Object>(AsObject(instance));
+        ++singletonVersion;
     }
+    // Changes whenever a registration replaces a slot: a caller may keep the component that
+    // Singleton<T> answered while it lives and this stays the same.
+    std::uint64_t singletonsVersion() const { return singletonVersion; }
 
     // ---- Objects ----
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
@@ -197,6 +201,7 @@ private:
     std::vector<std::type_index> serviceOrder;
     std::unordered_map<std::type_index, std::shared_ptr<void>> statics;
     std::unordered_map<std::type_index, Ref<Object>> singletons;
+    std::uint64_t singletonVersion = 0;
     bool quitRequested = false;
 };
 

@@ -18,6 +18,13 @@ struct World::Impl {
     // Bumped whenever an active flag or a parent changes anywhere: the objects' cached
     // activeInHierarchy is good while it stands still.
     std::uint64_t hierarchyVersion = 1;
+    // Bumped with hierarchyVersion and whenever a component is enabled, disabled or
+    // destroyed: a component's cached "runs its hooks" is good while it stands still.
+    std::uint64_t runVersion = 1;
+    void HierarchyChanged() {
+        ++hierarchyVersion;
+        ++runVersion;
+    }
     std::vector<std::unique_ptr<GameObject>> objects;  // creation order
     std::vector<Component*> components;                // creation order; nullptr once deleted
     std::size_t deletedComponents = 0;

@@ -126,6 +126,12 @@ void NavMesh::RebuildCrowd() {
     p.adaptiveRings = 1;
     p.adaptiveDepth = 1;
     crowdSim->setObstacleAvoidanceParams(2, &p);
+    // Type 3: for agents a few metres from a player, half the samples of type 1 (one
+    // refinement instead of two).
+    p.adaptiveDivs = 5;
+    p.adaptiveRings = 2;
+    p.adaptiveDepth = 1;
+    crowdSim->setObstacleAvoidanceParams(3, &p);
     warnedFull = false;
     for (NavMeshAgent* a : agents) a->Place();
 }
@@ -237,8 +243,9 @@ int NavMesh::DetailLevel(Vector3 p) const {
     if (detailFocus.empty()) return 0;
     float best = FLT_MAX;
     for (const Vector3& f : detailFocus) best = std::min(best, (f - p).sqrMagnitude());
-    if (best < kNearDetail * kNearDetail) return 0;
-    return best < kFarDetail * kFarDetail ? 1 : 2;
+    if (best < kFullDetail * kFullDetail) return 0;
+    if (best < kNearDetail * kNearDetail) return 1;
+    return best < kFarDetail * kFarDetail ? 2 : 3;
 }
 
 void NavMesh::Step(float dt) {

@@ -81,20 +81,24 @@ public:
     // One step of every agent; the service calls it on each physics step.
     void Step(float dt);
 
-    // Where players watch: agents within kNearDetail of the nearest point steer with the full
-    // query range and avoidance sampling, every step; those farther out with cheaper settings
-    // (a smaller range, coarse sampling, and past kFarDetail separation only) and only about
-    // every kSteerEvery[level] steps, agents close to each other in the same step (so the
-    // crowd still keeps them apart); in between they coast on along their corridor at the
-    // velocity they have. Nobody can tell that apart from that far. No points (the default):
-    // every agent gets the full settings every step.
+    // Where players watch: agents within kFullDetail of the nearest point steer with the full
+    // query range and avoidance sampling, every step; out to kNearDetail still every step but
+    // with a smaller range and fewer avoidance samples (the player sees them move, not the
+    // samples they weighed); farther out with cheaper settings again (a smaller range, coarse
+    // sampling, and past kFarDetail separation only) and only about every kSteerEvery[level]
+    // steps, agents close to each other in the same step (so the crowd still keeps them
+    // apart); in between they coast on along their corridor at the velocity they have.
+    // Nobody can tell that apart from that far. No points (the default): every agent gets
+    // the full settings every step.
     void SetDetailFocus(const std::vector<Vector3>& points) {
         detailFocus.assign(points.begin(), points.end());
     }
     void ClearDetailFocus() { detailFocus.clear(); }
+    static constexpr float kFullDetail = 6.0f;
     static constexpr float kNearDetail = 10.0f;
     static constexpr float kFarDetail = 25.0f;
-    static constexpr int kSteerEvery[3] = {1, 2, 4};
+    static constexpr int kDetailLevels = 4;
+    static constexpr int kSteerEvery[kDetailLevels] = {1, 1, 2, 4};
 
     // Half extents of the box searched when an agent or query point is put on the mesh.
     Vector3 queryExtents() const;
@@ -118,7 +122,7 @@ private:
     // Snap with the query extents, remembering the last point: every agent chasing the same
     // target asks for the same point in a step, and the mesh does not change between bakes.
     bool SnapTarget(Vector3 point, unsigned int& ref, Vector3& onMesh) const;
-    // 0 (full), 1 or 2 (cheapest) for an agent at `p`.
+    // 0 (full) to kDetailLevels - 1 (cheapest) for an agent at `p`.
     int DetailLevel(Vector3 p) const;
 
     World& world;

@@ -33,8 +33,11 @@ struct DetailSettings {
 };
 constexpr unsigned char kFullFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
                                      DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-constexpr DetailSettings kDetail[3] = {
+constexpr DetailSettings kDetail[NavMesh::kDetailLevels] = {
     {12.0f, 30.0f, kFullFlags, 1},
+    // A few metres from a player: everything still steers, over a smaller range and with
+    // half the avoidance samples.
+    {8.0f, 20.0f, kFullFlags, 3},
     {6.0f, 15.0f, static_cast<unsigned char>(kFullFlags & ~DT_CROWD_OPTIMIZE_TOPO), 2},
     // Far out: no avoidance (the walls around go unused, so a middling range keeps their
     // refresh rare) and no shortcut test along the path each step; the corridor still holds.

@@ -106,7 +106,16 @@ void Player::Hurt(int hurt, int cooldown) {
 }
 
 void Player::AddNoise(float noise) {
-    AddScreenNoise(world(), noise);
+    // Every nextbot queues its noise every step: the overlay is looked up again only once it
+    // is gone or the World's singletons changed, so the answer stays the one of the look-up.
+    engine::World& w = world();
+    IScreenNoise* overlay = noiseOverlay.get();
+    if (!overlay || noiseOverlayVersion != w.singletonsVersion()) {
+        overlay = IScreenNoise::instance(w);
+        noiseOverlay = overlay;
+        noiseOverlayVersion = w.singletonsVersion();
+    }
+    if (overlay) overlay->QueueNoise(noise);
 }
 
 void Player::Shake(Vector3 force) {

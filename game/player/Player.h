@@ -12,6 +12,7 @@
 // microphone hold. Every link to a scene element may be empty: the step then skips what
 // needs it (a scene without a joystick, or a test).
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneSingleton.h"
+#include "game/common/IScreenNoise.h"
 #include "game/player/IJoystickContrillable.h"
 #include "game/player/IPlayer.h"
 #include "game/player/PlayerBar.h"
@@ -216,6 +218,9 @@ private:
 
     engine::Ref<engine::RectTransform> staminaRect;
     engine::Ref<engine::Image> staminaImage;
+    // The screen-noise overlay AddNoise last found, and the World's singletons version then.
+    engine::Ref<IScreenNoise> noiseOverlay;
+    std::uint64_t noiseOverlayVersion = 0;
 };
 
 }  // namespace game

@@ -295,3 +295,25 @@ TEST_F(HeadlessAudio, DestroyedSourcesLeaveNoVoicesBehind) {
     // Sources alive when the World ends go with it, in either order.
     MakeSource({})->Play();
 }
+
+TEST_F(HeadlessAudio, VoiceLimitAmongEqualPrioritiesKeepsTheLouderThenTheEarlier) {
+    audio().maxVoices = 3;
+    // In the order made; inside minDistance (1 m) every source is at full gain.
+    struct Case {
+        const char* name;
+        float distance;
+        bool sounds;
+    };
+    const Case cases[] = {{"mid", 3, false},     {"loud1", 0.5f, true}, {"far", 30, false},
+                          {"loud2", 0.8f, true}, {"loud3", 0.2f, true}, {"loud4", 0.1f, false}};
+    std::vector<AudioSource*> made;
+    for (const Case& c : cases) {
+        AudioSource* s = MakeSource({0, 0, c.distance}, nullptr, c.name);
+        s->spatialBlend = 1;
+        s->Play();
+        made.push_back(s);
+    }
+    world.RunFrames(1);
+    for (std::size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(VoicesOf(made[i])[0].priorityMuted, !cases[i].sounds) << cases[i].name;
+}

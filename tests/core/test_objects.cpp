@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "Probe.h"
 #include "engine/core/World.h"
@@ -186,6 +188,64 @@ TEST(Lifecycle, SetActiveDisablesChildrenAndWakesLateComponents) {
     world.RunFrames(1);
     c->SetEnabled(true);
     EXPECT_EQ(trace.With("c."), (Lines{"c.OnDisable", "c.OnEnable"}));
+}
+
+TEST(Lifecycle, WhatAnEarlierHookChangesDecidesWhoRunsTheRestOfThePass) {
+    // During a's Update something happens to b (made later, so it comes later in the pass);
+    // b's Update and LateUpdate follow at once, and undoing it brings b back the next frame.
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&b, GameObject&parent, GameObject&shelf)> apply, undo;
+    };
+    const Case cases[] = {
+        {"disabled",
+         [](GameObject& b, GameObject&, GameObject&) { b.GetComponent<Probe>()->SetEnabled(false); },
+         [](GameObject& b, GameObject&, GameObject&) { b.GetComponent<Probe>()->SetEnabled(true); }},
+        {"deactivated", [](GameObject& b, GameObject&, GameObject&) { b.SetActive(false); },
+         [](GameObject& b, GameObject&, GameObject&) { b.SetActive(true); }},
+        {"parent deactivated", [](GameObject&, GameObject& parent, GameObject&) { parent.SetActive(false); },
+         [](GameObject&, GameObject& parent, GameObject&) { parent.SetActive(true); }},
+        {"moved under an inactive object",
+         [](GameObject& b, GameObject&, GameObject& shelf) { b.transform().SetParent(&shelf.transform()); },
+         [](GameObject& b, GameObject& parent, GameObject&) {
+             b.transform().SetParent(&parent.transform());
+         }},
+    };
+    for (const Case& c : cases) {
+        Trace trace;
+        World world(nbtest::QuietOptions());
+        auto* a = world.CreateGameObject("A")->AddComponent<Probe>(trace, "a");
+        GameObject* shelf = world.CreateGameObject("Shelf");
+        shelf->SetActive(false);
+        GameObject* parent = world.CreateGameObject("Parent");
+        GameObject* b = world.CreateGameObject("B", &parent->transform());
+        b->AddComponent<Probe>(trace, "b");
+        world.RunFrames(1);
+        a->onHook = [&](const std::string& hook) {
+            if (hook == "Update") c.apply(*b, *parent, *shelf);
+        };
+        trace.Clear();
+        world.RunFrames(1);
+        EXPECT_EQ(trace.With("b."), (Lines{"b.FixedUpdate", "b.OnDisable"})) << c.name;
+        a->onHook = nullptr;
+        trace.Clear();
+        c.undo(*b, *parent, *shelf);
+        world.RunFrames(1);
+        EXPECT_EQ(trace.With("b."), (Lines{"b.OnEnable", "b.FixedUpdate", "b.Update", "b.LateUpdate"}))
+            << c.name;
+    }
+    // Destroyed during the pass: gone at once, for good.
+    Trace trace;
+    World world(nbtest::QuietOptions());
+    auto* a = world.CreateGameObject("A")->AddComponent<Probe>(trace, "a");
+    auto* b = world.CreateGameObject("B")->AddComponent<Probe>(trace, "b");
+    world.RunFrames(1);
+    a->onHook = [&](const std::string& hook) {
+        if (hook == "FixedUpdate" && b) world.Destroy(std::exchange(b, nullptr));
+    };
+    trace.Clear();
+    world.RunFrames(2);
+    EXPECT_EQ(trace.With("b."), (Lines{"b.OnDisable", "b.OnDestroy"}));
 }
 
 TEST(Lifecycle, ExceptionsInHooksAreLoggedAndTheFrameGoesOn) {

@@ -1,5 +1,6 @@
-// Agents far from every player steer only every few steps and coast in between: they must
-// still keep their speed, acceleration, walls and links as the agents close by do.
+// Agents far from every player steer only every few steps and coast in between, and those a
+// few metres away steer with cheaper settings: they must still keep their speed,
+// acceleration, walls and links as the agents close by do, and keep apart.
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -91,6 +92,69 @@ TEST_F(NavAgentDetail, FarAgentsHeadingToOnePointStillKeepApart) {
             closest =
                 std::min(closest, Flat(crowd[i]->transform().position() - crowd[j]->transform().position()));
     EXPECT_GT(closest, 0.5f) << "two far agents stand on top of each other";
+}
+
+TEST_F(NavAgentDetail, AnAgentAFewMetresFromThePlayerWalksAroundAWallAsTheNearestDo) {
+    ASSERT_TRUE(BakeFloor(20, {Block({0, 1, 0}, {8, 2, 1})}));
+    const Walk nearest = WalkAroundWall(world, nav(), {});
+    ASSERT_GE(nearest.stepsToArrive, 0);
+    // The player stands 8 m above the wall: 8 to 9.5 m from the agent's way round it.
+    const Walk watched = WalkAroundWall(world, nav(), {{0, 8, 0}});
+    ASSERT_GE(watched.stepsToArrive, 0);
+    EXPECT_FALSE(watched.enteredWall);
+    EXPECT_LE(watched.fastest, 4.0f * 1.02f);
+    EXPECT_NEAR(watched.stepsToArrive, nearest.stepsToArrive, nearest.stepsToArrive * 0.05f);
+}
+
+TEST_F(NavAgentDetail, TwoAgentsAFewMetresFromThePlayerStepAsideForEachOther) {
+    ASSERT_TRUE(BakeFloor(30));
+    // The player stands 8 m above the crossing, and then nowhere near (the full settings).
+    for (const std::vector<Vector3>& focus : {std::vector<Vector3>{{0, 8, 0}}, std::vector<Vector3>{}}) {
+        nav().SetDetailFocus(focus);
+        engine::NavMeshAgent* east = MakeAgent({-5, 0, 0}, "East");
+        engine::NavMeshAgent* west = MakeAgent({5, 0, 0.1f}, "West");
+        ASSERT_TRUE(east->SetDestination({5, 0, 0}));
+        ASSERT_TRUE(west->SetDestination({-5, 0, 0.1f}));
+        float closest = 1e9f;
+        for (int step = 0; step < 250; ++step) {
+            world.RunFrames(1);
+            closest = std::min(closest, Flat(east->transform().position() - west->transform().position()));
+        }
+        // Two bodies of 1 m that only bumped would pass at 1 m: they step aside before that.
+        EXPECT_GT(closest, 1.2f) << focus.size();
+        EXPECT_LT(Flat(east->transform().position() - Vector3{5, 0, 0}), 0.2f) << focus.size();
+        world.Destroy(&east->gameObject());
+        world.Destroy(&west->gameObject());
+        world.RunFrames(1);
+    }
+}
+
+TEST_F(NavAgentDetail, AgentsClosingInOnThePlayerFromAllSidesKeepApartAndReachIt) {
+    ASSERT_TRUE(BakeFloor(40));
+    // They set out 9 m from the player (the cheaper settings) and end beside it (the full ones).
+    const Vector3 player{0, 0, 0};
+    nav().SetDetailFocus({player});
+    std::vector<engine::NavMeshAgent*> crowd;
+    for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) * 0.5236f;
+        crowd.push_back(MakeAgent({std::cos(a) * 9, 0, std::sin(a) * 9}));
+        crowd.back()->speed = 5.0f;
+        crowd.back()->stoppingDistance = 1.0f;
+    }
+    float closest = 1e9f;
+    for (int step = 0; step < 300; ++step) {
+        for (engine::NavMeshAgent* a : crowd) ASSERT_TRUE(a->SetDestination(player));
+        world.RunFrames(1);
+        if (step < 100) continue;  // the ring closes in first
+        for (std::size_t i = 0; i < crowd.size(); ++i)
+            for (std::size_t j = i + 1; j < crowd.size(); ++j)
+                closest = std::min(closest,
+                                   Flat(crowd[i]->transform().position() - crowd[j]->transform().position()));
+    }
+    EXPECT_GT(closest, 0.6f) << "two agents stand on top of each other";
+    // Twelve bodies of 1 m ring the player: the ring is at most about two bodies deep.
+    for (engine::NavMeshAgent* a : crowd)
+        EXPECT_LT(Flat(a->transform().position() - player), 3.5f) << a->gameObject().name();
 }
 
 }  // namespace
