@@ -198,8 +198,37 @@ GlRenderer::MainProgram* GlRenderer::ProgramFor(const glsl::SceneVariant& varian
                              std::string(glsl::LightingGlsl) + glsl::MainFragment, log, "scene", defines);
     // A build that fails stays in the map as null, so its error is logged once.
     auto& slot = scenePrograms[key];
-    if (id) slot = std::make_unique<MainProgram>(id);
+    ++programBuilds;
+    if (!id) return nullptr;
+    slot = std::make_unique<MainProgram>(id);
+    // Each sampler on its own unit from the start, so that any draw with the build is valid.
+    glUseProgram(id);
+    glUniform1i(slot->tex, 0);
+    glUniform1i(slot->shadowMap, 1);
     return slot.get();
+}
+
+bool GlRenderer::WarmLightCounts(const glsl::SceneVariant& variant, int maxLights) {
+    glsl::SceneVariant base = variant.Normalized();
+    if (base.unlit || base.depthOnly) maxLights = 0;
+    base.lights = 0;
+    auto [it, fresh] = warmedLights.try_emplace(base.Key(), -1);
+    if (!fresh && it->second >= maxLights) return false;
+    // Software GL finishes a program for the pipeline state only at its first draw: one
+    // draw of a point-sized (empty) triangle per build, in this pass's state, does it now.
+    bool bound = false;
+    for (int n = it->second + 1; n <= maxLights; ++n) {
+        glsl::SceneVariant v = base;
+        v.lights = n;
+        const MainProgram* p = ProgramFor(v);
+        if (!p) continue;
+        glUseProgram(p->id);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        bound = true;
+    }
+    it->second = maxLights;
+    return bound;
 }
 
 void GlRenderer::ReleaseTarget(Target& t) {
@@ -554,6 +583,17 @@ void GlRenderer::DrawScene(const FrameRecord& frame, const CameraRecord& cam, bo
                            : 0;
             v.fog = fogMode;
             v.lights = count;
+            // Bound first: the warm-up draws with the surface's own picture.
+            unsigned tex = d.texture ? d.texture->GlName(display) : 0;
+            if (!tex) tex = whiteTexture;
+            if (tex != boundTexture) {
+                glBindTexture(GL_TEXTURE_2D, tex);
+                boundTexture = tex;
+            }
+            if (WarmLightCounts(v, maxLights)) {
+                current = nullptr;
+                boundVao = ~0u;
+            }
             MainProgram* p = ProgramFor(v);
             if (!p) continue;
             if (p != current) {
@@ -609,12 +649,6 @@ void GlRenderer::DrawScene(const FrameRecord& frame, const CameraRecord& cam, bo
                 glUniform4fv(p->lightPosRange, count, posRange);
                 glUniform4fv(p->lightDirCos, count, dirCos);
                 glUniform3fv(p->lightColor, count, colors);
-            }
-            unsigned tex = d.texture ? d.texture->GlName(display) : 0;
-            if (!tex) tex = whiteTexture;
-            if (tex != boundTexture) {
-                glBindTexture(GL_TEXTURE_2D, tex);
-                boundTexture = tex;
             }
             if (m->vao != boundVao) {
                 glBindVertexArray(m->vao);

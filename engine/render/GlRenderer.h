@@ -41,6 +41,10 @@ public:
     // Times the sun's shadow map was drawn; it is kept while nothing that casts or the
     // light's box moved.
     std::uint64_t shadowMapDraws() const { return shadowDraws; }
+    // Builds of the scene program made so far. The first time a kind of surface is drawn,
+    // its builds for every local-light count the quality allows are made at once, so that a
+    // light coming on later in play (the flashlight) builds nothing mid-game.
+    std::uint64_t sceneProgramBuilds() const { return programBuilds; }
 
 private:
     struct GpuMesh {
@@ -78,6 +82,9 @@ private:
     std::uint64_t shadowHash = 0;  // what the shadow map holds; 0: nothing valid
     std::uint64_t shadowDraws = 0;
     std::uint64_t meshUploads = 0;
+    std::uint64_t programBuilds = 0;
+    // Per kind of surface (its build's key without lights): the light count warmed up to.
+    std::unordered_map<int, int> warmedLights;
     Target scaled;  // the scene below full resolution
     Target kept;    // the last finished frame, once somebody reads frames
     bool keepFrames = false;
@@ -93,6 +100,9 @@ private:
     void ReleaseMesh(GpuMesh& m);
     void PruneMeshes();
     MainProgram* ProgramFor(const glsl::SceneVariant& variant);
+    // Makes `variant`'s builds for 0..maxLights lights ready to draw in the current pass's
+    // state; returns true when it bound anything.
+    bool WarmLightCounts(const glsl::SceneVariant& variant, int maxLights);
     bool EnsureShadowMap(int size);
     bool EnsureTarget(Target& t, int width, int height, bool withDepth);
     void ReleaseTarget(Target& t);

@@ -236,4 +236,41 @@ TEST_F(GlPasses, EveryLightingSetupCompilesAndDraws) {
     EXPECT_FALSE(world.log().Contains("Error: "));
 }
 
+TEST_F(GlPasses, AfterTheFirstFrameALightComingOnBuildsNothingNew) {
+    // A hand lamp over the floor, off at first, as the flashlight is when a map starts; a
+    // cut-out surface beside the solid ones.
+    GameObject* lamp = world.CreateGameObject("Lamp");
+    lamp->transform().SetPosition({4, 2, 0});
+    lamp->transform().SetEulerAngles({90, 0, 0});
+    auto* spot = lamp->AddComponent<Light>();
+    spot->type = Light::Spot;
+    spot->range = 10;
+    spot->spotAngle = 60;
+    spot->intensity = 3;
+    lamp->SetActive(false);
+    Box("Cut", {-4, 1, 0}, {1, 1, 1})->material->alphaCutoff = 0.5f;
+    GlRenderer r(*display, world.log());
+    ASSERT_TRUE(r.ok());
+    const Vector3 under = camera->WorldToScreenPoint({4, 0.1f, 0});
+    const int ux = static_cast<int>(under.x), uy = static_cast<int>(under.y);
+    for (bool soft : {false, true}) {
+        auto record = [&] {
+            FrameRecord f = Record();
+            f.maxLights = 4;
+            f.softShadows = soft;
+            return f;
+        };
+        const int dark = Red(DrawAndRead(r, record()), ux, uy);
+        const std::uint64_t builds = r.sceneProgramBuilds();
+        EXPECT_GT(builds, 0u);
+        lamp->SetActive(true);
+        const int lit = Red(DrawAndRead(r, record()), ux, uy);
+        EXPECT_EQ(r.sceneProgramBuilds(), builds) << "soft " << soft;
+        EXPECT_GT(lit, dark) << "the lamp lit nothing";
+        lamp->SetActive(false);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_FALSE(world.log().Contains("Error: "));
+}
+
 }  // namespace
