@@ -124,11 +124,13 @@ float Shadow(float ndl) {
 #if SHADOW == 1
     return texture(uShadowMap, vec3(p.xy, p.z - bias));
 #else
-    float s = 0.0;
-    for (int x = -1; x <= 1; x += 2)
-        for (int y = -1; y <= 1; y += 2)
-            s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * 0.5 * uShadowTexel, p.z - bias));
-    return s * 0.25;
+    // Two filtered taps on one diagonal of the texel, the other diagonal on the neighbouring
+    // pixels: each 2x2 block of pixels sees the four taps of a full soft edge for half the
+    // lookups a pixel.
+    float checker = mod(floor(gl_FragCoord.x) + floor(gl_FragCoord.y), 2.0);
+    vec2 o = vec2(0.5, checker < 0.5 ? 0.5 : -0.5) * uShadowTexel;
+    return 0.5 * (texture(uShadowMap, vec3(p.xy + o, p.z - bias)) +
+                  texture(uShadowMap, vec3(p.xy - o, p.z - bias)));
 #endif
 }
 #endif
