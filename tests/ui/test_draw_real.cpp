@@ -175,6 +175,57 @@ TEST(UiRealDraw, APictureWithAClearMiddleLooksTheSameAsWhenDrawnWhole) {
     display.Close();
 }
 
+// A picture drawn smaller than its texels still blends them through its mip levels: a
+// one-texel checkerboard shown at a third of its size comes out an even grey, not as the
+// black or white texels a single lookup would land on. Drawn larger it keeps its squares.
+TEST(UiRealDraw, PicturesDrawnSmallAreFilteredAndPicturesDrawnLargeStaySharp) {
+    VirtualDisplay xvfb;
+    if (!xvfb.Start(640, 480)) GTEST_SKIP() << xvfb.error();
+    [[maybe_unused]] LeakChecksOff leakChecksOff;
+    World world(nbtest::QuietOptions(false));
+    WorldScope scope(world);
+    Display& display = world.Service<Display>();
+    DisplayOptions window;
+    window.width = 640;
+    window.height = 480;
+    window.vsync = false;
+    window.resizable = false;
+    if (!display.Open(window) || !display.IsReal()) GTEST_SKIP() << "no GL window under Xvfb";
+
+    constexpr int n = 48;
+    std::vector<std::uint8_t> checker;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const std::uint8_t v = (x + y) % 2 ? 255 : 0;
+            checker.insert(checker.end(), {v, v, v, 255});
+        }
+    auto picture = Texture::FromPixels(n, n, checker);
+    Canvas* canvas = ui::CreateCanvas(world, "Canvas");
+    RawImage* small = ui::CreateRawImage(canvas->gameObject(), "Small");
+    ui::Place(*small->rectTransform(), {0, 0}, {0, 0}, {100, 100}, {n / 3, n / 3}, {0, 0});
+    small->texture = picture;
+    RawImage* large = ui::CreateRawImage(canvas->gameObject(), "Large");
+    ui::Place(*large->rectTransform(), {0, 0}, {0, 0}, {200, 50}, {n * 8, n * 8}, {0, 0});
+    large->texture = picture;
+
+    world.RunFrames(2);
+    Frame f;
+    ASSERT_TRUE(display.ReadPixels(f.rgba, f.w, f.h));
+    int notGrey = 0;
+    for (int y = 102; y < 100 + n / 3 - 2; ++y)
+        for (int x = 102; x < 100 + n / 3 - 2; ++x) notGrey += std::abs(f.At(x, y).r - 0.5f) > 0.15f;
+    EXPECT_EQ(notGrey, 0);
+    int dark = 0, bright = 0;
+    for (int y = 60; y < 50 + n * 8 - 10; ++y)
+        for (int x = 210; x < 200 + n * 8 - 10; ++x) {
+            dark += f.At(x, y).r < 0.25f;
+            bright += f.At(x, y).r > 0.75f;
+        }
+    EXPECT_GT(dark, 1000);
+    EXPECT_GT(bright, 1000);
+    display.Close();
+}
+
 // The CJK face joins the atlas only once a text needs it: a CJK text that appears after
 // frames of Latin text alone still draws its own glyphs, not the fallback box.
 TEST(UiRealDraw, CjkTextAppearingAfterLatinOnlyFramesDrawsRealGlyphs) {
