@@ -3,13 +3,10 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
 #include <cfloat>
-#include <cmath>
-#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -36,11 +33,6 @@ public:
 private:
     ImGuiContext* previous;
 };
-
-// Binds the sampler carried in the command's data on texture unit 0, for the draws after it.
-void BindSamplerCallback(const ImDrawList*, const ImDrawCmd* cmd) {
-    glBindSampler(0, static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(cmd->UserCallbackData)));
-}
 
 ImU32 ToU32(Color c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
@@ -112,7 +104,6 @@ ImGuiUiBackend::~ImGuiUiBackend() {
         if (rendererReady) ImGui_ImplOpenGL3_Shutdown();
         if (platformReady) ImGui_ImplSDL2_Shutdown();
     }
-    if (magnifySampler != 0 && display.IsReal()) glDeleteSamplers(1, &magnifySampler);
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::DestroyContext(context);
     if (previous != context) ImGui::SetCurrentContext(previous);
@@ -184,12 +175,6 @@ void ImGuiUiBackend::Draw(const UiDrawList& list) {
     ImDrawList& draw = *ImGui::GetWindowDrawList();
     int areaIndex = 0;
     std::vector<const UiDrawCommand*> areas;
-    unsigned boundSampler = 0;  // the renderer starts every frame with none
-    auto useSampler = [&](unsigned sampler) {
-        if (sampler == boundSampler) return;
-        draw.AddCallback(BindSamplerCallback, reinterpret_cast<void*>(static_cast<std::uintptr_t>(sampler)));
-        boundSampler = sampler;
-    };
     for (const auto& c : list.commands) {
         if (c.kind == UiDrawCommand::Kind::TextArea) {
             areas.push_back(&c);
@@ -206,10 +191,9 @@ void ImGuiUiBackend::Draw(const UiDrawList& list) {
                 draw.AddRectFilled(topLeft, bottomRight, ToU32(c.color));
                 break;
             case UiDrawCommand::Kind::Image:
-                if (unsigned name = c.texture ? c.texture->GlName(display) : 0) {
-                    useSampler(Magnified(c) ? MagnifySampler() : 0);
+                if (unsigned name = c.texture ? c.texture->GlName(display) : 0)
                     DrawPicture(draw, c, topLeft, bottomRight, name);
-                } else
+                else
                     draw.AddRectFilled(topLeft, bottomRight, ToU32(c.color));
                 break;
             case UiDrawCommand::Kind::Text:
@@ -220,30 +204,11 @@ void ImGuiUiBackend::Draw(const UiDrawList& list) {
         }
         if (c.clipped) draw.PopClipRect();
     }
-    useSampler(0);  // texts and text areas sample the font atlas with its own filter
     ImGui::End();
     ImGui::PopStyleVar(2);
     for (const UiDrawCommand* c : areas) DrawTextArea(*c, k, h, areaIndex++);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-}
-
-bool ImGuiUiBackend::Magnified(const UiDrawCommand& c) {
-    const Texture& t = *c.texture;
-    const float texelsX = std::abs(c.uvMax.x - c.uvMin.x) * static_cast<float>(t.width());
-    const float texelsY = std::abs(c.uvMax.y - c.uvMin.y) * static_cast<float>(t.height());
-    return c.rect.width >= texelsX && c.rect.height >= texelsY;
-}
-
-unsigned ImGuiUiBackend::MagnifySampler() {
-    if (magnifySampler == 0) {
-        glGenSamplers(1, &magnifySampler);
-        glSamplerParameteri(magnifySampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glSamplerParameteri(magnifySampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glSamplerParameteri(magnifySampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glSamplerParameteri(magnifySampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    }
-    return magnifySampler;
 }
 
 const PictureHole& ImGuiUiBackend::HoleOf(const std::shared_ptr<Texture>& picture) {

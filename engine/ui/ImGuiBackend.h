@@ -4,9 +4,7 @@
 // ImGui context and makes it current around every call. A command whose colour comes out
 // fully transparent is left out: its texture is not bound or uploaded, its text not laid out.
 // A picture stretched large over a clear middle (the vignette) is drawn as a frame around
-// that middle, which would blend to nothing. A picture drawn no smaller than its texels is
-// sampled from its full-size level only: the mip levels could not change a pixel of it, and
-// software GL pays dearly for choosing between them per pixel.
+// that middle, which would blend to nothing.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -58,10 +56,6 @@ private:
         PictureHole hole;
     };
     std::unordered_map<const Texture*, HoleEntry> holes;
-    unsigned magnifySampler = 0;  // GL sampler: linear, no mip levels; made at first use
-
-    static bool Magnified(const UiDrawCommand& image);
-    unsigned MagnifySampler();
 
     void RebuildFonts();
     const PictureHole& HoleOf(const std::shared_ptr<Texture>& picture);
