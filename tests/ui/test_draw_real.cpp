@@ -18,6 +18,7 @@
 #include "engine/ui/UiFonts.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/VirtualDisplaySuite.h"
 
 // Mesa's drivers keep a few allocations for the life of the process, some in modules they
 // unload again, which no suppression can name: this thread's allocations while the GL window
@@ -55,20 +56,27 @@ bool Near(Color a, Color b) {
     return std::abs(a.r - b.r) < 0.05f && std::abs(a.g - b.g) < 0.05f && std::abs(a.b - b.b) < 0.05f;
 }
 
-TEST(UiRealDraw, PanelsPicturesAndTextLandWhereTheirRectsSay) {
-    VirtualDisplay xvfb;
-    if (!xvfb.Start(640, 480)) GTEST_SKIP() << xvfb.error();
+// One virtual X server for the suite; each test gets a fresh World with a 640x480 window.
+class UiRealDraw : public nbtest::VirtualDisplaySuite<640, 480> {
+protected:
     [[maybe_unused]] LeakChecksOff leakChecksOff;
-    World world(nbtest::QuietOptions(false));
-    WorldScope scope(world);
+    World world{nbtest::QuietOptions(false)};
+    WorldScope scope{world};
     Display& display = world.Service<Display>();
-    DisplayOptions window;
-    window.width = 640;
-    window.height = 480;
-    window.vsync = false;
-    window.resizable = false;
-    if (!display.Open(window) || !display.IsReal()) GTEST_SKIP() << "no GL window under Xvfb";
 
+    void SetUp() override {
+        VirtualDisplaySuite::SetUp();
+        if (IsSkipped()) return;
+        DisplayOptions window;
+        window.width = 640;
+        window.height = 480;
+        window.vsync = false;
+        window.resizable = false;
+        if (!display.Open(window) || !display.IsReal()) GTEST_SKIP() << "no GL window under Xvfb";
+    }
+};
+
+TEST_F(UiRealDraw, PanelsPicturesAndTextLandWhereTheirRectsSay) {
     Canvas* canvas = ui::CreateCanvas(world, "Canvas");
     Image* panel = ui::CreateImage(canvas->gameObject(), "Panel", Color::red());
     ui::Place(*panel->rectTransform(), {0, 0}, {0, 0}, {100, 100}, {200, 100}, {0, 0});
@@ -116,20 +124,7 @@ TEST(UiRealDraw, PanelsPicturesAndTextLandWhereTheirRectsSay) {
 // frame around that middle: the pixels must come out as if it were drawn whole. The same
 // picture drawn from half of a texture holding it twice side by side (a part of a picture is
 // always drawn whole) is the reference.
-TEST(UiRealDraw, APictureWithAClearMiddleLooksTheSameAsWhenDrawnWhole) {
-    VirtualDisplay xvfb;
-    if (!xvfb.Start(640, 480)) GTEST_SKIP() << xvfb.error();
-    [[maybe_unused]] LeakChecksOff leakChecksOff;
-    World world(nbtest::QuietOptions(false));
-    WorldScope scope(world);
-    Display& display = world.Service<Display>();
-    DisplayOptions window;
-    window.width = 640;
-    window.height = 480;
-    window.vsync = false;
-    window.resizable = false;
-    if (!display.Open(window) || !display.IsReal()) GTEST_SKIP() << "no GL window under Xvfb";
-
+TEST_F(UiRealDraw, APictureWithAClearMiddleLooksTheSameAsWhenDrawnWhole) {
     // 16 x 16, clear inside an off-centre circle, rising to opaque white and blue outside it.
     constexpr int n = 16;
     std::vector<std::uint8_t> one(n * n * 4), twice(2 * n * n * 4);
@@ -178,20 +173,7 @@ TEST(UiRealDraw, APictureWithAClearMiddleLooksTheSameAsWhenDrawnWhole) {
 // A picture drawn smaller than its texels still blends them through its mip levels: a
 // one-texel checkerboard shown at a third of its size comes out an even grey, not as the
 // black or white texels a single lookup would land on. Drawn larger it keeps its squares.
-TEST(UiRealDraw, PicturesDrawnSmallAreFilteredAndPicturesDrawnLargeStaySharp) {
-    VirtualDisplay xvfb;
-    if (!xvfb.Start(640, 480)) GTEST_SKIP() << xvfb.error();
-    [[maybe_unused]] LeakChecksOff leakChecksOff;
-    World world(nbtest::QuietOptions(false));
-    WorldScope scope(world);
-    Display& display = world.Service<Display>();
-    DisplayOptions window;
-    window.width = 640;
-    window.height = 480;
-    window.vsync = false;
-    window.resizable = false;
-    if (!display.Open(window) || !display.IsReal()) GTEST_SKIP() << "no GL window under Xvfb";
-
+TEST_F(UiRealDraw, PicturesDrawnSmallAreFilteredAndPicturesDrawnLargeStaySharp) {
     constexpr int n = 48;
     std::vector<std::uint8_t> checker;
     for (int y = 0; y < n; ++y)
@@ -228,21 +210,9 @@ TEST(UiRealDraw, PicturesDrawnSmallAreFilteredAndPicturesDrawnLargeStaySharp) {
 
 // The CJK face joins the atlas only once a text needs it: a CJK text that appears after
 // frames of Latin text alone still draws its own glyphs, not the fallback box.
-TEST(UiRealDraw, CjkTextAppearingAfterLatinOnlyFramesDrawsRealGlyphs) {
+TEST_F(UiRealDraw, CjkTextAppearingAfterLatinOnlyFramesDrawsRealGlyphs) {
     if (!std::filesystem::exists(UiFonts::LatinFontPath) || !std::filesystem::exists(UiFonts::CjkFontPath))
         GTEST_SKIP() << "fonts-dejavu-core and fonts-noto-cjk are not installed";
-    VirtualDisplay xvfb;
-    if (!xvfb.Start(640, 480)) GTEST_SKIP() << xvfb.error();
-    [[maybe_unused]] LeakChecksOff leakChecksOff;
-    World world(nbtest::QuietOptions(false));
-    WorldScope scope(world);
-    Display& display = world.Service<Display>();
-    DisplayOptions window;
-    window.width = 640;
-    window.height = 480;
-    window.vsync = false;
-    window.resizable = false;
-    if (!display.Open(window) || !display.IsReal()) GTEST_SKIP() << "no GL window under Xvfb";
 
     Canvas* canvas = ui::CreateCanvas(world, "Canvas");
     auto label = [&](const char* name, float y) {
