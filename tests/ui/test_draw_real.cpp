@@ -18,6 +18,7 @@
 #include "engine/ui/UiFonts.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/VirtualDisplaySuite.h"
 
 // Mesa's drivers keep a few allocations for the life of the process, some in modules they
 // unload again, which no suppression can name: this thread's allocations while the GL window
@@ -55,20 +56,27 @@ bool Near(Color a, Color b) {
     return std::abs(a.r - b.r) < 0.05f && std::abs(a.g - b.g) < 0.05f && std::abs(a.b - b.b) < 0.05f;
 }
 
-TEST(UiRealDraw, PanelsPicturesAndTextLandWhereTheirRectsSay) {
-    VirtualDisplay xvfb;
-    if (!xvfb.Start(640, 480)) GTEST_SKIP() << xvfb.error();
+// One virtual X server for the suite; each test gets a fresh World with a 640x480 window.
+class UiRealDraw : public nbtest::VirtualDisplaySuite<640, 480> {
+protected:
     [[maybe_unused]] LeakChecksOff leakChecksOff;
-    World world(nbtest::QuietOptions(false));
-    WorldScope scope(world);
+    World world{nbtest::QuietOptions(false)};
+    WorldScope scope{world};
     Display& display = world.Service<Display>();
-    DisplayOptions window;
-    window.width = 640;
-    window.height = 480;
-    window.vsync = false;
-    window.resizable = false;
-    if (!display.Open(window) || !display.IsReal()) GTEST_SKIP() << "no GL window under Xvfb";
 
+    void SetUp() override {
+        VirtualDisplaySuite::SetUp();
+        if (IsSkipped()) return;
+        DisplayOptions window;
+        window.width = 640;
+        window.height = 480;
+        window.vsync = false;
+        window.resizable = false;
+        if (!display.Open(window) || !display.IsReal()) GTEST_SKIP() << "no GL window under Xvfb";
+    }
+};
+
+TEST_F(UiRealDraw, PanelsPicturesAndTextLandWhereTheirRectsSay) {
     Canvas* canvas = ui::CreateCanvas(world, "Canvas");
     Image* panel = ui::CreateImage(canvas->gameObject(), "Panel", Color::red());
     ui::Place(*panel->rectTransform(), {0, 0}, {0, 0}, {100, 100}, {200, 100}, {0, 0});
@@ -116,20 +124,7 @@ TEST(UiRealDraw, PanelsPicturesAndTextLandWhereTheirRectsSay) {
 // frame around that middle: the pixels must come out as if it were drawn whole. The same
 // picture drawn from half of a texture holding it twice side by side (a part of a picture is
 // always drawn whole) is the reference.
-TEST(UiRealDraw, APictureWithAClearMiddleLooksTheSameAsWhenDrawnWhole) {
-    VirtualDisplay xvfb;
-    if (!xvfb.Start(640, 480)) GTEST_SKIP() << xvfb.error();
-    [[maybe_unused]] LeakChecksOff leakChecksOff;
-    World world(nbtest::QuietOptions(false));
-    WorldScope scope(world);
-    Display& display = world.Service<Display>();
-    DisplayOptions window;
-    window.width = 640;
-    window.height = 480;
-    window.vsync = false;
-    window.resizable = false;
-    if (!display.Open(window) || !display.IsReal()) GTEST_SKIP() << "no GL window under Xvfb";
-
+TEST_F(UiRealDraw, APictureWithAClearMiddleLooksTheSameAsWhenDrawnWhole) {
     // 16 x 16, clear inside an off-centre circle, rising to opaque white and blue outside it.
     constexpr int n = 16;
     std::vector<std::uint8_t> one(n * n * 4), twice(2 * n * n * 4);
@@ -175,23 +170,49 @@ TEST(UiRealDraw, APictureWithAClearMiddleLooksTheSameAsWhenDrawnWhole) {
     display.Close();
 }
 
+// A picture drawn smaller than its texels still blends them through its mip levels: a
+// one-texel checkerboard shown at a third of its size comes out an even grey, not as the
+// black or white texels a single lookup would land on. Drawn larger it keeps its squares.
+TEST_F(UiRealDraw, PicturesDrawnSmallAreFilteredAndPicturesDrawnLargeStaySharp) {
+    constexpr int n = 48;
+    std::vector<std::uint8_t> checker;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const std::uint8_t v = (x + y) % 2 ? 255 : 0;
+            checker.insert(checker.end(), {v, v, v, 255});
+        }
+    auto picture = Texture::FromPixels(n, n, checker);
+    Canvas* canvas = ui::CreateCanvas(world, "Canvas");
+    RawImage* small = ui::CreateRawImage(canvas->gameObject(), "Small");
+    ui::Place(*small->rectTransform(), {0, 0}, {0, 0}, {100, 100}, {n / 3, n / 3}, {0, 0});
+    small->texture = picture;
+    RawImage* large = ui::CreateRawImage(canvas->gameObject(), "Large");
+    ui::Place(*large->rectTransform(), {0, 0}, {0, 0}, {200, 50}, {n * 8, n * 8}, {0, 0});
+    large->texture = picture;
+
+    world.RunFrames(2);
+    Frame f;
+    ASSERT_TRUE(display.ReadPixels(f.rgba, f.w, f.h));
+    int notGrey = 0;
+    for (int y = 102; y < 100 + n / 3 - 2; ++y)
+        for (int x = 102; x < 100 + n / 3 - 2; ++x) notGrey += std::abs(f.At(x, y).r - 0.5f) > 0.15f;
+    EXPECT_EQ(notGrey, 0);
+    int dark = 0, bright = 0;
+    for (int y = 60; y < 50 + n * 8 - 10; ++y)
+        for (int x = 210; x < 200 + n * 8 - 10; ++x) {
+            dark += f.At(x, y).r < 0.25f;
+            bright += f.At(x, y).r > 0.75f;
+        }
+    EXPECT_GT(dark, 1000);
+    EXPECT_GT(bright, 1000);
+    display.Close();
+}
+
 // The CJK face joins the atlas only once a text needs it: a CJK text that appears after
 // frames of Latin text alone still draws its own glyphs, not the fallback box.
-TEST(UiRealDraw, CjkTextAppearingAfterLatinOnlyFramesDrawsRealGlyphs) {
+TEST_F(UiRealDraw, CjkTextAppearingAfterLatinOnlyFramesDrawsRealGlyphs) {
     if (!std::filesystem::exists(UiFonts::LatinFontPath) || !std::filesystem::exists(UiFonts::CjkFontPath))
         GTEST_SKIP() << "fonts-dejavu-core and fonts-noto-cjk are not installed";
-    VirtualDisplay xvfb;
-    if (!xvfb.Start(640, 480)) GTEST_SKIP() << xvfb.error();
-    [[maybe_unused]] LeakChecksOff leakChecksOff;
-    World world(nbtest::QuietOptions(false));
-    WorldScope scope(world);
-    Display& display = world.Service<Display>();
-    DisplayOptions window;
-    window.width = 640;
-    window.height = 480;
-    window.vsync = false;
-    window.resizable = false;
-    if (!display.Open(window) || !display.IsReal()) GTEST_SKIP() << "no GL window under Xvfb";
 
     Canvas* canvas = ui::CreateCanvas(world, "Canvas");
     auto label = [&](const char* name, float y) {
