@@ -54,14 +54,7 @@ if [ "$code" != 0 ]; then
 fi
 grep '^PRINT' "$dir/first.txt" > "$dir/prints.txt"
 # Fields: health text, respawn screen state, timer text, at each point of the script.
-field() { sed -n "$1p" "$dir/prints.txt"; }
-expect_line() {  # expect_line N PATTERN WHAT
-    if ! field "$1" | grep -qE -- "$2"; then
-        echo "FAIL $3: print $1 is '$(field "$1")', wanted /$2/"; fail=1
-    else
-        echo "ok $3"
-    fi
-}
+. "$(dirname "$0")/../support/print_lines.sh"
 expect_line 1 '^PRINT Canvas/HealthPanel/HealthText active=1 pos=[^ ]* heading=[^ ]* text=100$' "alive at the start"
 expect_line 2 '^PRINT Respawn Canvas active=0 ' "no respawn screen at the start"
 expect_line 3 '^PRINT Canvas/HealthPanel/HealthText active=0 pos=[^ ]* heading=[^ ]* text=0$' "caught and dead (the health panel hidden)"

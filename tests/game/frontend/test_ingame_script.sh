@@ -55,14 +55,7 @@ out="$dir/out.txt"
 code=$?
 if [ "$code" != 0 ]; then echo "FAIL run: exit $code"; cat "$out"; exit 1; fi
 grep '^PRINT' "$out" > "$dir/prints.txt"
-field() { sed -n "$1p" "$dir/prints.txt"; }
-expect_line() {  # expect_line N PATTERN WHAT
-    if ! field "$1" | grep -qE -- "$2"; then
-        echo "FAIL $3: print $1 is '$(field "$1")', wanted /$2/"; fail=1
-    else
-        echo "ok $3"
-    fi
-}
+. "$(dirname "$0")/../../support/print_lines.sh"
 expect_line 1 "^PRINT $panel active=1 " "the menu opens"
 opened=$(field 2 | sed 's/.*text=//')
 expect_line 3 "^PRINT Canvas/Timer active=1 pos=[^ ]* heading=[^ ]* text=$opened\$" "the timer stands still while the menu is open"
