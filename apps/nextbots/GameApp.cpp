@@ -23,6 +23,7 @@
 #include "game/custom/MenuNextbotPanel.h"
 #include "game/frontend/ConsoleDebug.h"
 #include "game/multiplayer/SecretStore.h"
+#include "game/scenes/GameServices.h"
 #include "game/scenes/MapScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/world/DrawGizmosShape.h"
@@ -99,21 +100,16 @@ int RunGame(const CommandLine& o, const std::function<bool()>& stopRequested) {
     world.log().AddHandler([](const std::string& message, const std::string&, engine::LogType type) {
         std::cout << engine::LogTypeName(type) << ": " << message << std::endl;
     });
-    SetContentRoot(world, ContentRoot());
-
-    engine::Display& display = world.Service<engine::Display>();
     engine::DisplayOptions dopts;
     dopts.title = "Nextbots";
     dopts.width = o.width;
     dopts.height = o.height;
     dopts.fullscreen = o.fullscreen;
     dopts.vsync = script.empty();
-    display.Open(dopts);
+    StartGameServices(world, ContentRoot(), dopts);
+    engine::Display& display = world.Service<engine::Display>();
     // Nothing reads the record of what a headless frame would draw; building it costs steps.
     if (headless) display.recordHeadlessFrames = false;
-    world.Service<engine::Input>();
-    world.Service<engine::AudioSystem>();
-    InstallUi(world);
     // Adverts are drawn locally; the game never contacts an advertising network.
     world.SetService<engine::AdService>(std::make_unique<engine::PlaceholderAdService>(world));
     if (const char* console = std::getenv("NB_LOG_CONSOLE"); console && std::string(console) == "1")

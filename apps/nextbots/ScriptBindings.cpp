@@ -14,16 +14,9 @@
 #include "game/nextbots/NextbotsManager.h"
 #include "game/nextbots/NextbotsSetup.h"
 
-#include <iostream>
-
 namespace game {
 namespace {
 constexpr const char* kDefaultNextbots = "1:1,2:1";
-}
-
-void InstallUi(engine::World& world) {
-    world.Service<engine::UiSystem>();
-    world.Service<engine::EventSystem>();
 }
 
 engine::ScriptHooks MakeScriptHooks(engine::World& world) {

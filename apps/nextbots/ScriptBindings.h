@@ -6,8 +6,6 @@
 
 namespace game {
 
-// Adds the UI services (drawing and event routing) to the World.
-void InstallUi(engine::World& world);
 // Touch, click, text, print and screenshot for the script runner.
 engine::ScriptHooks MakeScriptHooks(engine::World& world);
 // Options that set game state before the first scene (as --nextbots); false on bad input.

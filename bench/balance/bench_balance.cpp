@@ -29,11 +29,12 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/render/Display.h"
 #include "engine/ui/UiTester.h"
+#include "game/common/Content.h"
 #include "game/nextbots/Nextbot.h"
 #include "game/nextbots/NextbotsController.h"
 #include "game/nextbots/NextbotsSetup.h"
 #include "game/player/Player.h"
-#include "game/common/Content.h"
+#include "game/scenes/GameServices.h"
 #include "game/scenes/Scenes.h"
 #include "game/world/CoinController.h"
 #include "tests/e2e/Autopilot.h"
@@ -67,13 +68,8 @@ public:
     Game(const std::string& scene, int mode, int difficulty, std::uint32_t seed, const std::string& nextbots)
         : world(Options(seed)), scope(world) {
         world.log().SetEchoToStderr(false);
-        game::SetContentRoot(world, NB_CONTENT_DIR);
-        engine::DisplayOptions d;
-        world.Service<engine::Display>().Open(d);
+        game::StartGameServices(world, NB_CONTENT_DIR);
         world.Service<engine::Display>().recordHeadlessFrames = false;
-        world.Service<engine::Input>();
-        world.Service<engine::AudioSystem>();
-        game::InstallUi(world);
         game::RegisterScenes(world);
         world.prefs().SetInt("GameMode", mode);
         world.prefs().SetInt("difficultyLevel", difficulty);

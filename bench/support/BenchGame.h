@@ -15,6 +15,7 @@
 #include "engine/render/VirtualDisplay.h"
 #include "game/common/Content.h"
 #include "game/nextbots/NextbotsSetup.h"
+#include "game/scenes/GameServices.h"
 #include "game/scenes/Scenes.h"
 
 namespace nbbench {
@@ -49,17 +50,13 @@ struct BenchGame {
     explicit BenchGame(bool window = false, int width = 1280, int height = 720)
         : world(Options(window)), scope(world) {
         world.log().SetEchoToStderr(false);
-        game::SetContentRoot(world, NB_CONTENT_DIR);
         engine::DisplayOptions d;
         d.width = width;
         d.height = height;
         d.vsync = false;
-        world.Service<engine::Display>().Open(d);
+        game::StartGameServices(world, NB_CONTENT_DIR, d);
         // As the game binary runs headless: no record of what a frame would draw.
         world.Service<engine::Display>().recordHeadlessFrames = false;
-        world.Service<engine::Input>();
-        world.Service<engine::AudioSystem>();
-        game::InstallUi(world);
         game::RegisterScenes(world);
     }
 

@@ -16,6 +16,7 @@
 #include "game/common/Content.h"
 #include "game/nextbots/NextbotsSetup.h"
 #include "game/player/Player.h"
+#include "game/scenes/GameServices.h"
 #include "game/scenes/Scenes.h"
 
 namespace e2e {
@@ -37,15 +38,11 @@ class Game {
 public:
     explicit Game(const GameOptions& o) : world(Options(o)), scope(world) {
         world.log().SetEchoToStderr(false);
-        game::SetContentRoot(world, NB_CONTENT_DIR);
         engine::DisplayOptions d;
         d.width = o.width;
         d.height = o.height;
-        world.Service<engine::Display>().Open(d);
+        game::StartGameServices(world, NB_CONTENT_DIR, d);
         world.Service<engine::Display>().recordHeadlessFrames = o.recordFrames;
-        world.Service<engine::Input>();
-        world.Service<engine::AudioSystem>();
-        game::InstallUi(world);
         game::RegisterScenes(world);
         world.prefs().SetInt("GameMode", o.gameMode);
         world.prefs().SetInt("difficultyLevel", o.difficulty);

@@ -24,6 +24,7 @@
 #include "game/multiplayer/MultiplayerAvatar.h"
 #include "game/multiplayer/NextbotsRoomMenu.h"
 #include "game/player/Player.h"
+#include "game/scenes/GameServices.h"
 #include "game/scenes/Scenes.h"
 #include "tests/net/RoomTestServer.h"
 
@@ -36,11 +37,7 @@ struct Gamer {
     Gamer(std::uint16_t port, const std::string& scene = "Yard") {
         engine::WorldScope scope(world);
         world.log().SetEchoToStderr(false);
-        game::SetContentRoot(world, NB_CONTENT_DIR);
-        world.Service<engine::Display>().Open(engine::DisplayOptions{});
-        world.Service<engine::Input>();
-        world.Service<engine::AudioSystem>();
-        game::InstallUi(world);
+        game::StartGameServices(world, NB_CONTENT_DIR);
         game::RegisterScenes(world);
         engine::RoomClientOptions o;
         o.port = port;
